@@ -1,0 +1,77 @@
+#include "platform/ui/terminal_backend.h"
+
+#include <iostream>
+#include <string>
+
+#include "platform/text/cp1252.h"
+
+namespace platform::ui {
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trimmed(const std::string& s) {
+  auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// CR LF, and a lone CR or LF, end a line on the terminal.
+std::string terminalLines(std::string_view cp1252) {
+  std::string out;
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    char c = cp1252[i];
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < cp1252.size() && cp1252[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return text::cp1252ToUtf8(out);
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() : TerminalBackend(std::cin, std::cout) {}
+
+void TerminalBackend::printBlock(std::string_view title, std::string_view body) {
+  out_ << "=== " << terminalLines(title) << " ===\n" << terminalLines(body) << '\n';
+}
+
+int TerminalBackend::messageBox(const MessageBoxRequest& r) {
+  printBlock(r.title, r.text);
+  if (r.buttons != kButtonsYesNo) {
+    out_ << "[OK] " << std::flush;
+    std::string line;
+    std::getline(in_, line);
+    out_ << '\n';
+    return kAnswerOk;
+  }
+  const bool defaultNo = r.defaultAnswer() == kAnswerNo;
+  for (;;) {
+    out_ << (defaultNo ? "[Da/NE] " : "[DA/Ne] ") << std::flush;
+    std::string line;
+    if (!std::getline(in_, line)) {
+      out_ << '\n';
+      return r.defaultAnswer();
+    }
+    std::string a = lower(trimmed(line));
+    if (a.empty()) return r.defaultAnswer();
+    if (a == "y" || a == "yes" || a == "d" || a == "da") return kAnswerYes;
+    if (a == "n" || a == "no" || a == "ne") return kAnswerNo;
+    // Anything else asks again, as a box would stay until a button is pressed.
+  }
+}
+
+void TerminalBackend::alert(std::string_view text) {
+  MessageBoxRequest r;
+  r.text = std::string(text);
+  messageBox(r);
+}
+
+}  // namespace platform::ui
