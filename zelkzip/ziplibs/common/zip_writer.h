@@ -1,18 +1,21 @@
 #pragma once
-// Writes a ZIP container into a temporary file beside its final path and
-// renames it into place only when it is complete and on disk. A writer
-// destroyed before commit() removes its temporary file, so a failed job
-// never leaves a partial container under the final name nor touches the
-// file that stood there.
+// Writes a ZIP container through minizip, from entries deflated elsewhere
+// (raw writes: we hand over the deflated bytes, their size and CRC). The
+// container goes to a temporary file beside its final path and is renamed
+// into place only when it is complete and on disk. A writer destroyed
+// before commit() removes its temporary file, so a failed job never leaves
+// a partial container under the final name nor touches the file that
+// stood there.
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "zip_records.h"
+#include "host_files.h"
+#include "zip_fields.h"
 
 namespace ziplib {
 
@@ -22,7 +25,6 @@ struct EntryData {
   std::uint16_t method = kMethodStored;
   std::uint32_t crc = 0;
   std::uint64_t size = 0;
-  std::uint64_t compressedSize = 0;
 };
 
 class ContainerWriter {
@@ -38,40 +40,31 @@ class ContainerWriter {
 
   // An entry deflated while it is read: read(buffer, size) gives the next
   // bytes, 0 at the end, and throws on an error. expectedSize is the size
-  // the file had when it was listed; it decides the local header's layout.
+  // the file had when it was listed; it decides whether the local header
+  // gets room for ZIP64 sizes.
   void addStreamed(const std::string& name, std::time_t modified, std::uint64_t expectedSize,
                    const std::function<std::size_t(char*, std::size_t)>& read);
 
   void commit();
 
   const std::filesystem::path& temporaryPath() const { return tempPath_; }
-  // Writes ZIP64 records for every entry and the end, needed or not, so
-  // that tests reach those paths with small containers.
+  // Gives every local header room for ZIP64 sizes, as an entry near 4 GiB
+  // gets, so that tests reach that path with small files.
   void forceZip64(bool on) { forceZip64_ = on; }
 
  private:
-  struct Central {
-    StoredName name;
-    std::uint16_t method;
-    DosDateTime when;
-    std::time_t modified;
-    std::uint32_t crc;
-    std::uint64_t compressedSize, size, offset;
-  };
-  std::string localHeader(const Central& c, bool zip64) const;
-  void writeCentralAndEnd();
-  void append(std::string_view bytes);
-  void flushBuffer();
-  void writeAt(std::uint64_t offset, std::string_view bytes);
+  void open(const EntryData& e, bool zip64);
+  void write(std::string_view bytes);
+  void close(std::uint64_t size, std::uint32_t crc);
+  [[noreturn]] void fail(const char* what, int minizipResult);
 
   std::filesystem::path finalPath_;
   std::filesystem::path tempPath_;
-  int fd_ = -1;
+  std::unique_ptr<HostFiles> files_ = std::make_unique<HostFiles>();
+  void* zip_ = nullptr;  // minizip's zipFile
+  std::uint64_t entries_ = 0;
   bool committed_ = false;
   bool forceZip64_ = false;
-  std::string buffer_;
-  std::uint64_t offset_ = 0;  // bytes of the container so far, buffered ones included
-  std::vector<Central> entries_;
 };
 
 }  // namespace ziplib
