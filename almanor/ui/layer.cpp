@@ -296,7 +296,8 @@ void Layer::ShowWindow(int window, ShowMode mode) {
 void Layer::Foreground(int window) {
   QWidget* w = impl_->Window(window);
   if (!w) return;
-  w->raise();
+  // The offscreen platform used by tests has no stacking order.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
   w->activateWindow();
 }
 
@@ -389,6 +390,7 @@ bool Layer::CreateControl(int id, ControlKind kind, const Rect& where, std::stri
       list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
       list->verticalHeader()->setDefaultSectionSize(QFontMetrics(impl_->font).height() + 4);
       list->horizontalHeader()->setHighlightSections(false);
+      list->horizontalHeader()->setMinimumSectionSize(0);
       list->horizontalHeader()->setStretchLastSection(true);
       list->setContextMenuPolicy(Qt::CustomContextMenu);
       QObject::connect(list, &QTableView::doubleClicked, list,
