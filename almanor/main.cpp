@@ -19,11 +19,12 @@ int main(int argc, char** argv) {
   if (instance.AskRunningCopy()) return 0;
 
   almanor::ui::Layer layer;
+  // A signal that comes early waits in the queue until the list is shown.
+  almanor::ui::OnTerminateSignals([&layer] { layer.Post({almanor::ui::EventKind::Terminate}); });
   instance.Listen([&layer] {
     layer.ShowWindow(almanor::kMainWindow, almanor::ui::ShowMode::Restore);
     layer.Foreground(almanor::kMainWindow);
   });
-  almanor::ui::OnTerminateSignals([&layer] { layer.Post({almanor::ui::EventKind::Terminate}); });
 
   almanor::ui::QtHost host(layer);
   almanor::ProgramSetting setting{folder, platform::locale::userLocale(),
