@@ -106,11 +106,20 @@ void Program::FillList() {
   int selected = -1;
   int alarm = 0;
   int row = 0;
+  // The list is sorted by day, so rows of one day follow each other and
+  // share their weekday and date texts.
+  DayNumber formattedDay = 0;
+  std::string weekday, date;
   for (const Occurrence& o : occurrences.list) {
-    DateFromDay(holder, o.Day);
+    if (row == 0 || o.Day != formattedDay) {
+      DateFromDay(holder, o.Day);
+      weekday = FormatDate(holder, "ddd", setting.locale);
+      date = FormatDate(holder, run.DateFormat, setting.locale);
+      formattedDay = o.Day;
+    }
     ui::ListRow cells;
-    cells[0] = FormatDate(holder, "ddd", setting.locale);
-    cells[1] = FormatDate(holder, run.DateFormat, setting.locale);
+    cells[0] = weekday;
+    cells[1] = date;
     DayNumber difference = o.Day - run.Today;
     if (o.IsDone == 1) cells[2] = kDoneDifference;
     else if (difference == 0) cells[2] = " ";
