@@ -71,7 +71,8 @@ void OpenEditor(Program& p) {
   layer.CreateControl(kCaptionLabel, ControlKind::Label, {100, 65, 80, 20}, p.L1(4));
 
   layer.CreateControl(kDatePicker, ControlKind::DatePicker, {180, 59, 100, 24}, "DateTime");
-  layer.SetDatePicture(kDatePicker, p.setting.locale.shortDatePicture);
+  // The user's short date, with the full year, so that no date is ambiguous.
+  layer.SetDatePicture(kDatePicker, WidenYearPicture(p.setting.locale.shortDatePicture));
   layer.SetDate(kDatePicker, p.holder.Year, p.holder.Month, p.holder.Day);
 
   layer.CreateControl(kRepeatBox, ControlKind::CheckBox, {30, 90, 145, 25}, p.L2(3));
