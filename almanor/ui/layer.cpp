@@ -191,38 +191,6 @@ class ListView final : public QTableView {
   int id_;
 };
 
-// A Windows date picture in the picture language of Qt's date edits: day
-// and month letters agree; one or two y are the two-digit year, more the
-// full year; any other letter is quoted so that it stays literal.
-QString QtDatePicture(std::string_view picture) {
-  QString out;
-  std::size_t i = 0;
-  while (i < picture.size()) {
-    char c = picture[i];
-    if (c == '\'') {
-      std::size_t end = picture.find('\'', i + 1);
-      if (end == std::string_view::npos) end = picture.size();
-      out += '\'' + ToQString(picture.substr(i + 1, end - i - 1)) + '\'';
-      i = end + 1;
-      continue;
-    }
-    std::size_t run = i;
-    while (run < picture.size() && picture[run] == c) ++run;
-    std::size_t n = run - i;
-    if (c == 'd' || c == 'M') {
-      out += QString(static_cast<int>(std::min<std::size_t>(n, 4)), QChar(c));
-    } else if (c == 'y') {
-      out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-      out += '\'' + ToQString(picture.substr(i, n)) + '\'';
-    } else {
-      out += ToQString(picture.substr(i, n));
-    }
-    i = run;
-  }
-  return out;
-}
-
 }  // namespace
 
 Layer::Layer() : impl_(std::make_unique<Impl>()) { impl_->font = QApplication::font(); }

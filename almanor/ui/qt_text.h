@@ -23,6 +23,11 @@ inline std::string FromQString(const QString& text) {
 inline bool FitsCp1252(const QString& text) { return ToQString(FromQString(text)) == text; }
 
 
+// A Windows date picture in the picture language of Qt's date edits: day
+// and month letters agree; one or two y are the two-digit year, more the
+// full year; any other letter is quoted so that it stays literal.
+QString QtDatePicture(std::string_view picture);
+
 // Windows colour values (red in the low byte, then green, then blue).
 inline QColor FromColourRef(std::int32_t colour) {
   auto v = static_cast<std::uint32_t>(colour);
