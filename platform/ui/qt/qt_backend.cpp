@@ -1,16 +1,19 @@
 #include "platform/ui/qt/qt_backend.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/qt/qt_window.h"
+#include "platform/ui/qt/window_frame.h"
 #include "platform/ui/terminal_backend.h"
 
 namespace platform::ui::qt {
@@ -25,6 +28,40 @@ QMessageBox::Icon iconOf(int icon) {
     default: return QMessageBox::NoIcon;
   }
 }
+
+// The message box of the programs. A Yes/No box offers no cancel: only its
+// buttons end it, never Esc or a close request (which QMessageBox would
+// answer with No, its escape button by its own rules). The box is centred
+// with its frame on the screen, as the wait windows are.
+class ProgramMessageBox : public QMessageBox {
+ public:
+  explicit ProgramMessageBox(bool yesNo) : yesNo_(yesNo) {
+    FrameStyle frame;
+    frame.systemMenu = !yesNo;
+    frame.resizable = frame.minimize = frame.maximize = false;
+    applyFrameStyle(this, frame);
+  }
+  void reject() override {
+    if (!yesNo_) QMessageBox::reject();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (yesNo_ && e->matches(QKeySequence::Cancel)) return;
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (yesNo_) e->ignore();
+    else QMessageBox::closeEvent(e);
+  }
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // gives the box its size
+    move(centredOnScreen(size().grownBy(frameMargins(this))));
+  }
+
+ private:
+  bool yesNo_;
+};
 
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
@@ -43,20 +80,25 @@ QtBackend::QtBackend() {
 }
 
 int QtBackend::messageBox(const MessageBoxRequest& r) {
-  QMessageBox box;
+  const bool yesNo = r.buttons == kButtonsYesNo;
+  ProgramMessageBox box(yesNo);
   box.setObjectName("messageBox");
   box.setWindowTitle(qtText(r.title));
   box.setText(qtText(r.text));
   box.setIcon(iconOf(r.icon));
-  if (r.foreground) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-  if (r.buttons == kButtonsYesNo) {
+  if (r.foreground) {
+    // Brought to the front once it is up; it is not kept above the others.
+    QTimer::singleShot(0, &box, [&box] {
+      box.raise();
+      box.activateWindow();
+    });
+  }
+  if (yesNo) {
     QPushButton* yes = box.addButton(QMessageBox::Yes);
     QPushButton* no = box.addButton(QMessageBox::No);
     yes->setText("&Da");
     no->setText("&Ne");
     box.setDefaultButton(r.defaultAnswer() == kAnswerNo ? no : yes);
-    // A Yes/No box has no cancel: Esc and the close box do not end it.
-    box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
     box.exec();
     return box.clickedButton() == no ? kAnswerNo : kAnswerYes;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/text/cp1252.h"
+#include "platform/ui/qt/window_frame.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -29,11 +30,11 @@ int keyCode(const QKeyEvent* e) {
   return t.isEmpty() ? e->key() : t.at(0).unicode();
 }
 
-// A dialog without a close box that Esc does not end: the program decides
+// A dialog that Esc and close requests do not end: the program decides
 // when it closes.
 class FixedDialog : public QDialog {
  public:
-  FixedDialog() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+  FixedDialog() : QDialog(nullptr, Qt::Dialog) {}
   void reject() override {}
 
  protected:
@@ -58,11 +59,20 @@ class QtWindow : public Window {
     dialog_->setObjectName("zelkWindow");
     dialog_->setWindowTitle(qtText(layout.title));
     if (!layout.font.empty()) dialog_->setFont(presetFont(layout.font));
-    const int clientW = layout.size.width;
-    const int clientH = layout.size.height - kTitleBarHeight;
-    dialog_->setFixedSize(clientW, clientH);
-    dialog_->move(layout.position.x, topFromBottom(desktop.height, layout.position.y, layout.size.height));
     if (!layout.taskbar) dialog_->setWindowFlag(Qt::Tool);
+    FrameStyle frame;
+    frame.systemMenu = layout.systemMenu;
+    frame.resizable = frame.minimize = frame.maximize = layout.border == Border::Sizing;
+    applyFrameStyle(dialog_, frame);
+    // The size given includes the frame; the client area is what is left
+    // inside the frame the window manager will draw.
+    QMargins m = frameMargins(dialog_);
+    if (m.isNull()) m = QMargins(0, kTitleBarHeight, 0, 0);  // no frame to measure: assume a title bar
+    const int clientW = layout.size.width - m.left() - m.right();
+    const int clientH = layout.size.height - m.top() - m.bottom();
+    if (frame.resizable) dialog_->resize(clientW, clientH);
+    else dialog_->setFixedSize(clientW, clientH);
+    dialog_->move(layout.position.x, topFromBottom(desktop.height, layout.position.y, layout.size.height));
     int index = 0;
     for (const auto& e : layout.elements) {
       QWidget* w = nullptr;
@@ -107,12 +117,8 @@ class QtWindow : public Window {
       if (e.kind == ElementSpec::Kind::Text && e.caption.empty() && e.background >= 0) widgets_[i]->lower();
     }
     dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->show();
-    // The caller works on this thread next without handling events: paint
-    // the window now.
-    dialog_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The caller works on this thread next without handling events.
+    showPainted(dialog_);
   }
 
   ~QtWindow() override {
