@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,7 +57,8 @@ class ProgramMessageBox : public QMessageBox {
   }
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);  // gives the box its size
-    move(centredOnScreen(size().grownBy(frameMargins(this))));
+    const QMargins frame = frameMargins(this);
+    setOuterGeometry(this, centredOnScreen(size().grownBy(frame)));
   }
 
  private:
@@ -70,13 +72,19 @@ bool envSet(const char* name) {
 
 }  // namespace
 
-QtBackend::QtBackend() {
+QtBackend::QtBackend(const AppIdentity& identity) {
   if (!QApplication::instance()) {
+    // The first argument names the window class on X11.
+    static std::string name;
+    name = identity.name.empty() ? std::string("zelk") : identity.name;
     static int argc = 1;
-    static char name[] = "zelk";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {name.data(), nullptr};
     new QApplication(argc, argv);  // lives until the process ends
   }
+  if (!identity.name.empty()) QCoreApplication::setApplicationName(QString::fromStdString(identity.name));
+  if (!identity.desktopFileName.empty())
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identity.desktopFileName));
+  if (!identity.iconPath.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(identity.iconPath)));
 }
 
 int QtBackend::messageBox(const MessageBoxRequest& r) {
@@ -128,7 +136,7 @@ std::unique_ptr<FocusHolder> QtBackend::focusHolder() { return currentFocusHolde
 
 int QtBackend::waitForKey(double seconds) { return waitForKeyEvent(seconds); }
 
-const char* installBackendFromEnvironment() {
+const char* installBackendFromEnvironment(const AppIdentity& identity) {
   const char* ui = std::getenv("ZELK_UI");
   const bool terminal = ui && std::string(ui) == "terminal";
   const bool display = envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("QT_QPA_PLATFORM");
@@ -136,7 +144,7 @@ const char* installBackendFromEnvironment() {
     setDialogBackend(std::make_unique<TerminalBackend>());
     return "terminal";
   }
-  setDialogBackend(std::make_unique<QtBackend>());
+  setDialogBackend(std::make_unique<QtBackend>(identity));
   return "qt";
 }
 

@@ -60,24 +60,36 @@ class QtWindow : public Window {
     dialog_->setWindowTitle(qtText(layout.title));
     if (!layout.font.empty()) dialog_->setFont(presetFont(layout.font));
     if (!layout.taskbar) dialog_->setWindowFlag(Qt::Tool);
-    FrameStyle frame;
-    frame.systemMenu = layout.systemMenu;
-    frame.resizable = frame.minimize = frame.maximize = layout.border == Border::Sizing;
-    applyFrameStyle(dialog_, frame);
-    // The size given includes the frame; the client area is what is left
-    // inside the frame the window manager will draw.
-    QMargins m = frameMargins(dialog_);
-    if (m.isNull()) m = QMargins(0, kTitleBarHeight, 0, 0);  // no frame to measure: assume a title bar
-    const int clientW = layout.size.width - m.left() - m.right();
-    const int clientH = layout.size.height - m.top() - m.bottom();
-    if (frame.resizable) dialog_->resize(clientW, clientH);
-    else dialog_->setFixedSize(clientW, clientH);
-    dialog_->move(layout.position.x, topFromBottom(desktop.height, layout.position.y, layout.size.height));
+    // The size given includes the frame. A window without a system menu
+    // draws its own frame, which offers the operator nothing; any other gets
+    // the window manager's, and its client area is what that leaves inside.
+    QWidget* client = dialog_;
+    int clientW = 0, clientH = 0;
+    const QPoint frameTopLeft(layout.position.x, topFromBottom(desktop.height, layout.position.y, layout.size.height));
+    if (!layout.systemMenu) {
+      client = addOwnFrame(dialog_);
+      dialog_->setFixedSize(layout.size.width, layout.size.height);
+      dialog_->move(frameTopLeft);
+      clientW = layout.size.width - 2 * kOwnBorderWidth;
+      clientH = layout.size.height - 2 * kOwnBorderWidth - kOwnTitleBarHeight;
+    } else {
+      FrameStyle frame;
+      frame.systemMenu = true;
+      frame.resizable = frame.minimize = frame.maximize = layout.border == Border::Sizing;
+      applyFrameStyle(dialog_, frame);
+      QMargins m = frameMargins(dialog_);
+      if (m.isNull()) m = QMargins(0, kTitleBarHeight, 0, 0);  // no frame to measure: assume a title bar
+      clientW = layout.size.width - m.left() - m.right();
+      clientH = layout.size.height - m.top() - m.bottom();
+      if (frame.resizable) dialog_->resize(clientW, clientH);
+      else dialog_->setFixedSize(clientW, clientH);
+      setOuterGeometry(dialog_, frameTopLeft);
+    }
     int index = 0;
     for (const auto& e : layout.elements) {
       QWidget* w = nullptr;
       if (e.kind == ElementSpec::Kind::Button) {
-        auto* b = new QPushButton(qtText(e.caption), dialog_);
+        auto* b = new QPushButton(qtText(e.caption), client);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, [this, index] {
           if (activate_[index]) {
@@ -87,7 +99,7 @@ class QtWindow : public Window {
         });
         w = b;
       } else {
-        auto* l = new QLabel(qtText(e.caption), dialog_);
+        auto* l = new QLabel(qtText(e.caption), client);
         l->setWordWrap(e.wordWrap);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(e.background >= 0);
@@ -100,7 +112,7 @@ class QtWindow : public Window {
       w->setObjectName(QString("element%1").arg(index));
       if (!e.font.empty()) w->setFont(presetFont(e.font));
       // Elements on the frame and on the drawing area both land in the
-      // client area; the frame has no room of its own in Qt.
+      // client area; the frame has no room of its own.
       w->setGeometry(e.position.x, topFromBottom(clientH, e.position.y, e.size.height), e.size.width,
                      e.size.height);
       widgets_.push_back(w);

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -129,14 +132,77 @@ QMargins frameMargins(QWidget* window) {
 }
 
 void setOuterGeometry(QWidget* window, QPoint topLeft, QSize outerSize) {
+  const QMargins m = frameMargins(window);
   if (outerSize.isValid()) {
-    const QMargins m = frameMargins(window);
     const QSize client(outerSize.width() - m.left() - m.right(), outerSize.height() - m.top() - m.bottom());
     if (window->minimumSize() == window->maximumSize()) window->setFixedSize(client);
     else window->resize(client);
   }
-  // A top-level window's position is that of its frame.
-  window->move(topLeft);
+  // Once shown, a top-level window's position is that of its frame.
+  const bool shown = window->windowHandle() && window->windowHandle()->isVisible();
+  window->move(shown ? topLeft : topLeft + QPoint(m.left(), m.top()));
+}
+
+namespace {
+
+// The title bar of a window's own frame.
+class OwnTitleBar : public QWidget {
+ public:
+  explicit OwnTitleBar(QWidget* window) : QWidget(window) {
+    setObjectName("ownTitleBar");
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::WindowTitleChange:
+      case QEvent::ActivationChange: update(); break;
+      case QEvent::Resize: layOut(); break;
+      default: break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPalette::ColorGroup g = window()->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    p.fillRect(rect(), palette().color(g, QPalette::Highlight));
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(palette().color(g, QPalette::HighlightedText));
+    const QString title = QFontMetrics(f).elidedText(window()->windowTitle(), Qt::ElideRight, width() - 8);
+    p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter, title);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && window()->windowHandle()) window()->windowHandle()->startSystemMove();
+  }
+
+ private:
+  void layOut() {
+    const int b = kOwnBorderWidth;
+    QWidget* w = window();
+    setGeometry(b, b, w->width() - 2 * b, kOwnTitleBarHeight);
+    if (auto* client = w->findChild<QWidget*>("ownClientArea", Qt::FindDirectChildrenOnly))
+      client->setGeometry(b, b + kOwnTitleBarHeight, w->width() - 2 * b, w->height() - 2 * b - kOwnTitleBarHeight);
+  }
+};
+
+}  // namespace
+
+QWidget* addOwnFrame(QWidget* window) {
+  window->setWindowFlag(Qt::FramelessWindowHint);
+  // The border is the window's own background showing round the client area.
+  QPalette border = window->palette();
+  border.setColor(QPalette::Window, border.color(QPalette::Dark));
+  window->setPalette(border);
+  window->setAutoFillBackground(true);
+  new OwnTitleBar(window);
+  auto* client = new QWidget(window);
+  client->setObjectName("ownClientArea");
+  client->setPalette(QApplication::palette(window));
+  client->setAutoFillBackground(true);
+  return client;
 }
 
 QPoint centredOnScreen(QSize outer) {

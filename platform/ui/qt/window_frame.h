@@ -31,8 +31,20 @@ QMargins frameMargins(QWidget* window);
 
 // Places a top-level window so that its outer rectangle (frame included)
 // has the top-left corner topLeft (Qt's screen coordinates) and, when given,
-// the size outerSize.
+// the size outerSize. Before the window is shown, Qt places its client area
+// where asked, so the frame's width is added here.
 void setOuterGeometry(QWidget* window, QPoint topLeft, QSize outerSize = QSize());
+
+// A frame the window draws itself, for windows whose frame must offer the
+// operator nothing: window managers differ in what they let a window take
+// off its frame (some keep every button whatever it asks), and a frame of
+// its own also makes the outer size exact everywhere. It is a title bar
+// with the window's title, which moves the window when dragged, and a thin
+// border; the window manager adds nothing. Call before the window is shown;
+// returns the client area, where the window's content goes.
+inline constexpr int kOwnTitleBarHeight = 20;
+inline constexpr int kOwnBorderWidth = 1;
+QWidget* addOwnFrame(QWidget* window);
 
 // The top-left corner that centres an outer size on the primary screen,
 // each coordinate truncated toward zero.
