@@ -63,7 +63,7 @@ TEST(QtBackend, AnOkBoxShowsWindows1252Text) {
 // QMessageBox takes No as its escape button whatever it is told.
 TEST(QtBackend, EscAndACloseRequestLeaveAYesNoBoxOpen) {
   QtBackend qt;
-  bool openAfterEsc = false, openAfterClose = false;
+  bool openAfterEsc = false, openAfterClose = false, keptOnTop = true;
   QTimer::singleShot(0, [&] {
     QMessageBox* box = nullptr;
     for (int i = 0; i < 100 && !box; ++i) {
@@ -72,6 +72,7 @@ TEST(QtBackend, EscAndACloseRequestLeaveAYesNoBoxOpen) {
       if (!box) QApplication::processEvents();
     }
     ASSERT_NE(box, nullptr);
+    keptOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     QTest::keyClick(box, Qt::Key_Escape);
     openAfterEsc = box->isVisible();
     // What the platform delivers for the close box or Alt+F4.
@@ -81,7 +82,9 @@ TEST(QtBackend, EscAndACloseRequestLeaveAYesNoBoxOpen) {
     QTest::keyClick(box, Qt::Key_Return);
   });
   // Yes is the default, so that a No can only come from Esc or the close.
-  EXPECT_EQ(qt.messageBox(MessageBoxRequest::fromStyle("q", "ARHIVIRANJE", kButtonsYesNo | kIconQuestion)), kAnswerYes);
+  EXPECT_EQ(qt.messageBox(MessageBoxRequest::fromStyle("q", "ARHIVIRANJE", kButtonsYesNo | kIconQuestion | kForeground)),
+            kAnswerYes);
   EXPECT_TRUE(openAfterEsc);
   EXPECT_TRUE(openAfterClose);
+  EXPECT_FALSE(keptOnTop) << "the foreground flag brings the box up once; it does not pin it above all windows";
 }
