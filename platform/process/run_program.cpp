@@ -1,13 +1,18 @@
 #include "platform/process/run_program.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "platform/dos/dos_path.h"
@@ -59,9 +64,19 @@ std::vector<std::string> hostProgram(const std::string& windowsProgram) {
   if (isNotepad(windowsProgram)) {
     if (auto v = envOr("ZELK_NOTEPAD"); !v.empty()) return splitCommandLine(v);
     if (displayPresent()) {
-      for (const char* editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad",
-                                 "pluma", "xed", "leafpad", "featherpad"})
-        if (auto p = onPath(editor)) return {*p};
+      // Editors that hand a file to a copy of themselves already running
+      // and end at once are told to stay until their window is closed:
+      // the run waits for the editor, and the file it views may be a copy
+      // that goes when it ends.
+      struct Editor {
+        const char* name;
+        const char* ownWindow;
+      };
+      for (Editor e : {Editor{"gnome-text-editor", "--standalone"}, Editor{"gedit", "--wait"},
+                       Editor{"kate", "--block"}, Editor{"kwrite", nullptr}, Editor{"mousepad", "--disable-server"},
+                       Editor{"pluma", nullptr}, Editor{"xed", nullptr}, Editor{"leafpad", nullptr},
+                       Editor{"featherpad", "--standalone"}})
+        if (auto p = onPath(e.name)) return e.ownWindow ? std::vector<std::string>{*p, e.ownWindow} : std::vector<std::string>{*p};
     }
     for (const char* var : {"VISUAL", "EDITOR"})
       if (auto v = envOr(var); !v.empty()) return splitCommandLine(v);
@@ -77,6 +92,47 @@ std::string hostArgument(const std::string& arg) {
   }
   return text::cp1252ToUtf8(arg);
 }
+
+// A Windows-1252 text file handed to a host editor, which reads UTF-8 (and
+// would show boxes for the letters beyond ASCII, or refuse the file): the
+// editor gets a UTF-8 copy for viewing, read-only, under the same name in a
+// folder of its own that goes when the editor has ended. The file itself is
+// never changed. Plain ASCII reads alike either way and is handed over as
+// it is.
+class ViewCopy {
+ public:
+  explicit ViewCopy(std::string hostPath) : path_(std::move(hostPath)) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = content.str();
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || in.bad()) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelk-view-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    folder_ = pattern;
+    const fs::path copy = fs::path(folder_) / fs::path(path_).filename();
+    std::ofstream out(copy, std::ios::binary);
+    out << text::cp1252ToUtf8(bytes);
+    out.close();
+    if (!out) return;
+    ::chmod(copy.c_str(), 0444);
+    path_ = copy.string();
+  }
+  ~ViewCopy() {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+  ViewCopy(const ViewCopy&) = delete;
+  ViewCopy& operator=(const ViewCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string folder_;
+};
 
 }  // namespace
 
@@ -121,7 +177,15 @@ int runAndWait(std::string_view commandLine) {
 int runAndWait(std::string_view program, const std::vector<std::string>& arguments) {
   std::vector<std::string> argv = hostProgram(std::string(program));
   if (argv.empty()) return -1;
-  for (const auto& a : arguments) argv.push_back(hostArgument(a));
+  std::vector<std::unique_ptr<ViewCopy>> views;
+  for (const auto& a : arguments) {
+    if (isNotepad(std::string(program))) {
+      views.push_back(std::make_unique<ViewCopy>(hostArgument(a)));
+      argv.push_back(views.back()->path());
+    } else {
+      argv.push_back(hostArgument(a));
+    }
+  }
 
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());

@@ -48,12 +48,17 @@ struct ElementSpec {
   bool onDrawingArea = false; // placed on the client area rather than the frame
 };
 
+// A window's frame: a fixed dialog frame cannot be resized, minimised or
+// maximised; a sizing frame can.
+enum class Border { FixedDialog, Sizing };
+
 struct WindowSpec {
   std::string title;
-  Point position;             // on the desktop
-  Size size;
+  Point position;             // of the frame's lower-left corner, on the desktop
+  Size size;                  // the frame's outer size
   bool taskbar = true;
-  bool systemMenu = false;    // without it there is no close box
+  bool systemMenu = false;    // without it there is no window menu and no close box
+  Border border = Border::FixedDialog;
   std::string font;           // of the drawing area
   std::vector<ElementSpec> elements;
 };
@@ -85,8 +90,9 @@ class FocusHolder {
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
-  // Creates and shows the window; it is painted before this returns, since
-  // the caller may then work for a long time without handling events.
+  // Creates and shows the window; it is on the screen and painted before
+  // this returns, since the caller may then work for a long time without
+  // handling events.
   virtual std::unique_ptr<Window> createWindow(const WindowSpec& layout) = 0;
   virtual Size desktopSize() = 0;
   virtual std::unique_ptr<FocusHolder> focusHolder() = 0;

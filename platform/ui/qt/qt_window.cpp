@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/text/cp1252.h"
+#include "platform/ui/qt/window_frame.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -29,11 +30,11 @@ int keyCode(const QKeyEvent* e) {
   return t.isEmpty() ? e->key() : t.at(0).unicode();
 }
 
-// A dialog without a close box that Esc does not end: the program decides
+// A dialog that Esc and close requests do not end: the program decides
 // when it closes.
 class FixedDialog : public QDialog {
  public:
-  FixedDialog() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+  FixedDialog() : QDialog(nullptr, Qt::Dialog) {}
   void reject() override {}
 
  protected:
@@ -58,16 +59,37 @@ class QtWindow : public Window {
     dialog_->setObjectName("zelkWindow");
     dialog_->setWindowTitle(qtText(layout.title));
     if (!layout.font.empty()) dialog_->setFont(presetFont(layout.font));
-    const int clientW = layout.size.width;
-    const int clientH = layout.size.height - kTitleBarHeight;
-    dialog_->setFixedSize(clientW, clientH);
-    dialog_->move(layout.position.x, topFromBottom(desktop.height, layout.position.y, layout.size.height));
     if (!layout.taskbar) dialog_->setWindowFlag(Qt::Tool);
+    // The size given includes the frame. A window without a system menu
+    // draws its own frame, which offers the operator nothing; any other gets
+    // the window manager's, and its client area is what that leaves inside.
+    QWidget* client = dialog_;
+    int clientW = 0, clientH = 0;
+    const QPoint frameTopLeft(layout.position.x, topFromBottom(desktop.height, layout.position.y, layout.size.height));
+    if (!layout.systemMenu) {
+      client = addOwnFrame(dialog_);
+      dialog_->setFixedSize(layout.size.width, layout.size.height);
+      dialog_->move(frameTopLeft);
+      clientW = layout.size.width - 2 * kOwnBorderWidth;
+      clientH = layout.size.height - 2 * kOwnBorderWidth - kOwnTitleBarHeight;
+    } else {
+      FrameStyle frame;
+      frame.systemMenu = true;
+      frame.resizable = frame.minimize = frame.maximize = layout.border == Border::Sizing;
+      applyFrameStyle(dialog_, frame);
+      QMargins m = frameMargins(dialog_);
+      if (m.isNull()) m = QMargins(0, kTitleBarHeight, 0, 0);  // no frame to measure: assume a title bar
+      clientW = layout.size.width - m.left() - m.right();
+      clientH = layout.size.height - m.top() - m.bottom();
+      if (frame.resizable) dialog_->resize(clientW, clientH);
+      else dialog_->setFixedSize(clientW, clientH);
+      setOuterGeometry(dialog_, frameTopLeft);
+    }
     int index = 0;
     for (const auto& e : layout.elements) {
       QWidget* w = nullptr;
       if (e.kind == ElementSpec::Kind::Button) {
-        auto* b = new QPushButton(qtText(e.caption), dialog_);
+        auto* b = new QPushButton(qtText(e.caption), client);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, [this, index] {
           if (activate_[index]) {
@@ -77,7 +99,7 @@ class QtWindow : public Window {
         });
         w = b;
       } else {
-        auto* l = new QLabel(qtText(e.caption), dialog_);
+        auto* l = new QLabel(qtText(e.caption), client);
         l->setWordWrap(e.wordWrap);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(e.background >= 0);
@@ -90,7 +112,7 @@ class QtWindow : public Window {
       w->setObjectName(QString("element%1").arg(index));
       if (!e.font.empty()) w->setFont(presetFont(e.font));
       // Elements on the frame and on the drawing area both land in the
-      // client area; the frame has no room of its own in Qt.
+      // client area; the frame has no room of its own.
       w->setGeometry(e.position.x, topFromBottom(clientH, e.position.y, e.size.height), e.size.width,
                      e.size.height);
       widgets_.push_back(w);
@@ -107,12 +129,8 @@ class QtWindow : public Window {
       if (e.kind == ElementSpec::Kind::Text && e.caption.empty() && e.background >= 0) widgets_[i]->lower();
     }
     dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->show();
-    // The caller works on this thread next without handling events: paint
-    // the window now.
-    dialog_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The caller works on this thread next without handling events.
+    showPainted(dialog_);
   }
 
   ~QtWindow() override {
