@@ -1,0 +1,44 @@
+#include "platform/ui/qt/qt_icons.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "platform/ui/windows.h"
+
+namespace platform::ui::qt {
+namespace {
+
+const char* fileOf(int resource) {
+  switch (resource) {
+    case kIconProgram: return ":/zelk/icons/program.svg";
+    case kIconNotice: return ":/zelk/icons/notice.svg";
+    case kBitmapLogo: return ":/zelk/icons/logo.svg";
+    case kIconNetwork: return ":/zelk/icons/network.svg";
+    case kIconPrinter: return ":/zelk/icons/printer.svg";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+QPixmap resourcePixmap(int resource, QSize size) {
+  const char* file = fileOf(resource);
+  if (!file || size.isEmpty()) return {};
+  QSvgRenderer svg{QString(file)};
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  svg.render(&p);
+  return pixmap;
+}
+
+QIcon resourceIcon(int resource) {
+  QIcon icon;
+  for (int side : {16, 24, 32, 48}) {
+    QPixmap p = resourcePixmap(resource, {side, side});
+    if (!p.isNull()) icon.addPixmap(p);
+  }
+  return icon;
+}
+
+}  // namespace platform::ui::qt
