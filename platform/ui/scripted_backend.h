@@ -132,6 +132,7 @@ class ScriptedWindow : public Window {
   void move(Point p) override { layout.position = p; }
   void resizeToClient(Size client) override;
   std::string title() const override { return layout.title; }
+  Window* owner() const override { return layout.owner; }
 
   void press(int element);
   void key(int element, int code);

@@ -128,6 +128,9 @@ class TerminalWindow : public Window {
     layout_.elements.push_back(element);
     activate_.emplace_back();
     keys_.emplace_back();
+    // A text added to a window on show appears below what it showed.
+    if (shown_ && element.kind == ElementSpec::Kind::Text && !element.caption.empty())
+      t_.out() << terminalLines(element.caption) << '\n' << std::flush;
     return static_cast<int>(layout_.elements.size()) - 1;
   }
   void setElementGeometry(int element, Point position, Size size) override {
@@ -149,6 +152,7 @@ class TerminalWindow : public Window {
     layout_.size = client;
   }
   std::string title() const override { return layout_.title; }
+  Window* owner() const override { return layout_.owner; }
 
   void markShown() { shown_ = true; }
   // One line of input turned into the operator's event.
@@ -243,6 +247,7 @@ void TerminalWindow::askOperator() {
     else throw std::runtime_error("end of input while a window waits for the operator");
     return;
   }
+  t_.out() << '\n';
   const std::string a = lower(trimmed(line));
   if (a.empty()) return key(kKeyEnter);
   if (a == "0" || a == "esc") return key(kKeyEsc);

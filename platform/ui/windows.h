@@ -152,6 +152,8 @@ class Window {
   virtual std::string title() const = 0;
   // The parent window; nullptr when it is the desktop.
   virtual Window* parent() const { return nullptr; }
+  // The window this one belongs to; nullptr for the desktop.
+  virtual Window* owner() const = 0;
   virtual bool isDialog() const { return true; }
 };
 

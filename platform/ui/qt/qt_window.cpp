@@ -289,6 +289,7 @@ class QtWindow : public Window {
     move(at);
   }
   std::string title() const override { return layout_.title; }
+  Window* owner() const override { return layout_.owner; }
   bool isDialog() const override { return true; }
 
   void activate(int index) {
