@@ -15,7 +15,7 @@ void MAIN() { CARHIVA(std::nullopt, std::nullopt, std::nullopt, 1); }
 }  // namespace
 
 int main() {
-  platform::ui::qt::installBackendFromEnvironment();
+  platform::ui::qt::installBackendFromEnvironment({"zelkzip", "zelkzip", ":/zelkzip.svg"});
   return platform::runtime::runMain([] {
     AppSys();
     MAIN();

@@ -1,13 +1,18 @@
 #include "platform/process/run_program.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "platform/dos/dos_path.h"
@@ -78,6 +83,47 @@ std::string hostArgument(const std::string& arg) {
   return text::cp1252ToUtf8(arg);
 }
 
+// A Windows-1252 text file handed to a host editor, which reads UTF-8 (and
+// would show boxes for the letters beyond ASCII, or refuse the file): the
+// editor gets a UTF-8 copy for viewing, read-only, under the same name in a
+// folder of its own that goes when the editor has ended. The file itself is
+// never changed. Plain ASCII reads alike either way and is handed over as
+// it is.
+class ViewCopy {
+ public:
+  explicit ViewCopy(std::string hostPath) : path_(std::move(hostPath)) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = content.str();
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || in.bad()) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelk-view-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    folder_ = pattern;
+    const fs::path copy = fs::path(folder_) / fs::path(path_).filename();
+    std::ofstream out(copy, std::ios::binary);
+    out << text::cp1252ToUtf8(bytes);
+    out.close();
+    if (!out) return;
+    ::chmod(copy.c_str(), 0444);
+    path_ = copy.string();
+  }
+  ~ViewCopy() {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+  ViewCopy(const ViewCopy&) = delete;
+  ViewCopy& operator=(const ViewCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string folder_;
+};
+
 }  // namespace
 
 std::vector<std::string> splitCommandLine(std::string_view line) {
@@ -121,7 +167,15 @@ int runAndWait(std::string_view commandLine) {
 int runAndWait(std::string_view program, const std::vector<std::string>& arguments) {
   std::vector<std::string> argv = hostProgram(std::string(program));
   if (argv.empty()) return -1;
-  for (const auto& a : arguments) argv.push_back(hostArgument(a));
+  std::vector<std::unique_ptr<ViewCopy>> views;
+  for (const auto& a : arguments) {
+    if (isNotepad(std::string(program))) {
+      views.push_back(std::make_unique<ViewCopy>(hostArgument(a)));
+      argv.push_back(views.back()->path());
+    } else {
+      argv.push_back(hostArgument(a));
+    }
+  }
 
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());

@@ -6,7 +6,9 @@
 //                PATH when a display is present, otherwise $VISUAL or
 //                $EDITOR in the terminal.
 // Arguments that are DOS paths are handed over as host paths, one argument
-// each, never through a shell.
+// each, never through a shell. Host editors read UTF-8: a Windows-1252 file
+// with letters beyond ASCII reaches the editor as a read-only UTF-8 copy,
+// removed when the editor ends; the file itself is never changed.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -47,9 +47,6 @@ inline constexpr int kBitmapLogo = 11;
 inline constexpr int kIconNetwork = 100;
 inline constexpr int kIconPrinter = 101;
 
-// Border style 4: the fixed dialog frame.
-inline constexpr int kBorderDialog = 4;
-
 // Push-button groups: the first button opens a group, the last closes it.
 enum class ButtonGroup { None, First, Inside, Last };
 
@@ -78,19 +75,23 @@ struct ElementSpec {
 
 class Window;
 
+// A window's frame: a fixed dialog frame (border style 4) cannot be resized;
+// a sizing frame can, and offers minimise and maximise besides.
+enum class Border { FixedDialog, Sizing };
+
 struct WindowSpec {
   std::string title;
-  Point position;             // on the desktop
-  Size size;
+  Point position;             // of the frame's lower-left corner, on the desktop
+  Size size;                  // the frame's outer size
   bool taskbar = true;
-  bool systemMenu = false;    // without it there is no close box
+  bool systemMenu = false;    // without it there is no window menu and no close box
+  Border border = Border::FixedDialog;
   std::string font;           // of the drawing area
   std::vector<ElementSpec> elements;
   Window* owner = nullptr;  // the window it belongs to; none: the desktop
   int icon = 0;               // title-bar icon resource, 0 for none
-  bool minimizeButton = false;
+  bool minimizeButton = false;  // also on a fixed dialog frame
   bool maximizeButton = false;
-  int border = 0;             // border style, kBorderDialog for the fixed dialog frame
   bool visible = true;        // false: made hidden, shown by Window::show()
 };
 
@@ -167,8 +168,9 @@ class FocusHolder {
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
-  // Creates and shows the window; it is painted before this returns, since
-  // the caller may then work for a long time without handling events.
+  // Creates and shows the window; it is on the screen and painted before
+  // this returns, since the caller may then work for a long time without
+  // handling events.
   virtual std::unique_ptr<Window> createWindow(const WindowSpec& layout) = 0;
   virtual Size desktopSize() = 0;
   virtual std::unique_ptr<FocusHolder> focusHolder() = 0;

@@ -23,6 +23,7 @@
 #include "platform/ui/retained_surface.h"
 
 #include "platform/text/cp1252.h"
+#include "platform/ui/qt/window_frame.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -42,7 +43,7 @@ int keyCode(const QKeyEvent* e) {
 // program, which decides.
 class FixedDialog : public QDialog {
  public:
-  FixedDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {}
+  explicit FixedDialog(QWidget* owner) : QDialog(owner, Qt::Dialog) {}
   void reject() override {}
   std::function<void()> closeHandler;
 
@@ -139,30 +140,38 @@ class QtSurface : public RetainedSurface {
   QPointer<Canvas> canvas_;
 };
 
-Qt::WindowFlags flagsOf(const WindowSpec& layout) {
-  Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (layout.systemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (layout.minimizeButton) f |= Qt::WindowMinimizeButtonHint;
-  if (layout.maximizeButton) f |= Qt::WindowMaximizeButtonHint;
-  if (!layout.taskbar) f |= Qt::Tool;
-  return f;
-}
-
 class QtWindow : public Window {
  public:
   QtWindow(const WindowSpec& layout, Size desktop) : layout_(layout), desktop_(desktop) {
     QWidget* owner = layout.owner ? qtWidgetOf(*layout.owner) : nullptr;
-    dialog_ = new FixedDialog(owner, flagsOf(layout));
+    dialog_ = new FixedDialog(owner);
     dialog_->setObjectName("zelkWindow");
     dialog_->setProperty("zelkWindow", QVariant::fromValue(static_cast<void*>(this)));
     dialog_->setWindowTitle(qtText(layout.title));
     if (layout.icon) dialog_->setWindowIcon(resourceIcon(layout.icon));
     if (!layout.font.empty()) dialog_->setFont(presetFont(layout.font));
-    canvas_ = new Canvas(dialog_);
+    if (!layout.taskbar) dialog_->setWindowFlag(Qt::Tool);
+    // The size given includes the frame. A window without a system menu
+    // draws its own frame, which offers the operator nothing; any other gets
+    // the window manager's, and its client area is what that leaves inside.
+    if (!layout.systemMenu) {
+      client_ = addOwnFrame(dialog_);
+      ownFrame_ = true;
+    } else {
+      FrameStyle frame;
+      frame.systemMenu = true;
+      const bool sizing = layout.border == Border::Sizing;
+      frame.resizable = sizing;
+      frame.minimize = sizing || layout.minimizeButton;
+      frame.maximize = sizing || layout.maximizeButton;
+      applyFrameStyle(dialog_, frame);
+      client_ = dialog_;
+    }
+    canvas_ = new Canvas(client_);
     canvas_->setObjectName("clientArea");
     surface_ = std::make_unique<QtSurface>(canvas_);
-    const Size frame = frameExtra();
-    setClient({layout.size.width - frame.width, layout.size.height - frame.height});
+    const QMargins m = margins();
+    setClient({layout.size.width - m.left() - m.right(), layout.size.height - m.top() - m.bottom()});
     move(layout.position);
     std::vector<ElementSpec> elements = std::move(layout_.elements);
     layout_.elements.clear();
@@ -208,7 +217,10 @@ class QtWindow : public Window {
     dialog_->activateWindow();
     widgets_.at(element)->setFocus();
   }
-  void setModal(bool modal) override { dialog_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal); }
+  void setModal(bool modal) override {
+    modal_ = modal;
+    dialog_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  }
   void onActivate(int element, std::function<void()> handler) override {
     activate_.at(element) = std::move(handler);
   }
@@ -218,7 +230,7 @@ class QtWindow : public Window {
 
   int addElement(const ElementSpec& e) override {
     const int index = static_cast<int>(widgets_.size());
-    QWidget* parent = e.container >= 0 ? widgets_.at(e.container) : static_cast<QWidget*>(dialog_);
+    QWidget* parent = e.container >= 0 ? widgets_.at(e.container) : client_;
     QWidget* w = makeControl(e, parent);
     w->setObjectName(QString("element%1").arg(index));
     if (auto* b = qobject_cast<QPushButton*>(w)) {
@@ -251,16 +263,9 @@ class QtWindow : public Window {
   }
   void show() override {
     if (dialog_->isVisible()) return;
-    dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->show();
-    // The frame is known once the window manager has framed the window:
-    // keep the outer position asked for.
-    move(wanted_);
-    // The caller works on this thread next without handling events: paint
-    // the window now.
-    dialog_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (modal_) dialog_->setWindowModality(Qt::ApplicationModal);
+    // The caller may work next without handling events.
+    showPainted(dialog_);
   }
   void onClose(std::function<void()> handler) override { dialog_->closeHandler = std::move(handler); }
   void onPaint(std::function<void()> handler) override {
@@ -270,23 +275,24 @@ class QtWindow : public Window {
   Surface& surface() override { return *surface_; }
 
   Point position() const override {
+    if (!dialog_->isVisible()) return wanted_;
     const QRect g = dialog_->frameGeometry();
     return {g.x(), desktop_.height - g.y() - g.height()};
   }
   Size outerSize() const override {
-    const Size f = frameExtra();
-    return {dialog_->width() + f.width, dialog_->height() + f.height};
+    const QMargins m = margins();
+    return {client_->width() + m.left() + m.right(), client_->height() + m.top() + m.bottom()};
   }
-  Size clientSize() const override { return {dialog_->width(), dialog_->height()}; }
+  Size clientSize() const override { return {client_->width(), client_->height()}; }
   void move(Point p) override {
     wanted_ = p;
-    const Size outer = outerSize();
-    dialog_->move(p.x, topFromBottom(desktop_.height, p.y, outer.height));
+    const QPoint topLeft(p.x, topFromBottom(desktop_.height, p.y, outerSize().height));
+    if (ownFrame_) dialog_->move(topLeft);
+    else setOuterGeometry(dialog_, topLeft);
   }
   void resizeToClient(Size client) override {
-    const Point at = wanted_;
     setClient(client);
-    move(at);
+    move(wanted_);
   }
   std::string title() const override { return layout_.title; }
   Window* owner() const override { return layout_.owner; }
@@ -299,17 +305,25 @@ class QtWindow : public Window {
   }
 
  private:
-  // What the frame adds: measured once the window is framed, otherwise the
-  // title bar of a usual frame.
-  Size frameExtra() const {
-    const QRect outer = dialog_->frameGeometry();
-    const QRect inner = dialog_->geometry();
-    if (dialog_->isVisible() && outer != inner) return {outer.width() - inner.width(), outer.height() - inner.height()};
-    return {0, kTitleBarHeight};
+  // The frame round the client area: our own, or what the window manager
+  // reports; with none to measure, a title bar.
+  QMargins margins() const {
+    if (ownFrame_) return {kOwnBorderWidth, kOwnBorderWidth + kOwnTitleBarHeight, kOwnBorderWidth, kOwnBorderWidth};
+    const QMargins m = frameMargins(dialog_);
+    return m.isNull() ? QMargins(0, kTitleBarHeight, 0, 0) : m;
   }
   void setClient(Size client) {
-    dialog_->setFixedSize(std::max(0, client.width), std::max(0, client.height));
-    canvas_->setGeometry(0, 0, dialog_->width(), dialog_->height());
+    client.width = std::max(0, client.width);
+    client.height = std::max(0, client.height);
+    if (ownFrame_) {
+      const QMargins m = margins();
+      dialog_->setFixedSize(client.width + m.left() + m.right(), client.height + m.top() + m.bottom());
+      // A hidden window hears of its new size only when shown: lay out now.
+      client_->setGeometry(m.left(), m.top(), client.width, client.height);
+    } else {
+      dialog_->setFixedSize(client.width, client.height);
+    }
+    canvas_->setGeometry(0, 0, client.width, client.height);
     // Positions count from the lower left: a new height moves everything.
     for (std::size_t i = 0; i < widgets_.size(); ++i)
       if (layout_.elements[i].container < 0)
@@ -331,6 +345,9 @@ class QtWindow : public Window {
   Size desktop_;
   Point wanted_;
   QPointer<FixedDialog> dialog_;
+  QWidget* client_ = nullptr;
+  bool ownFrame_ = false;
+  bool modal_ = true;
   Canvas* canvas_ = nullptr;
   std::unique_ptr<QtSurface> surface_;
   std::vector<QWidget*> widgets_;

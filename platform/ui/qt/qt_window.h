@@ -16,6 +16,8 @@ namespace platform::ui::qt {
 // The programs' geometry has its origin at the lower left and counts the
 // frame in a window's size; Qt's has its origin at the upper left and
 // excludes the frame. These are the one place where that is converted.
+// The frame is the window manager's (window_frame.h); where none can be
+// measured, a title bar of this height is assumed.
 inline constexpr int kTitleBarHeight = 22;
 int topFromBottom(int parentHeight, int y, int height);
 

@@ -56,3 +56,20 @@ TEST_F(NotepadTest, TheTerminalEditorServesWithoutADisplay) {
   EXPECT_EQ(runAndWait("NOTEPAD.EXE C:\\X.TXT"), -1);  // nothing to run it with
   EXPECT_EQ(runAndWait("UNKNOWN.EXE"), -1);
 }
+
+// Regression: the report (Windows-1252) reached a UTF-8 editor as it was, and
+// Š, Ž, š in its names showed as replacement boxes or the editor refused it.
+TEST_F(NotepadTest, AWindows1252FileReachesTheEditorAsAUtf8CopyThatGoesAfterwards) {
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/name.txt\"\n"
+                           "cat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n";
+  const std::string report = "FIRMA-\x8A\x8E \x9A\r\n";
+  std::ofstream(drive / "ARH" / "01-2001 (2004-03-15) .TXT", std::ios::binary) << report;
+  EXPECT_EQ(runAndWait("NOTEPAD.EXE C:\\arh\\01-2001 (2004-03-15) .TXT"), 0);
+  EXPECT_EQ(platform::files::readWhole("C:\\seen.txt"), std::string("FIRMA-\xC5\xA0\xC5\xBD \xC5\xA1\r\n"));
+  const auto name = platform::files::readWhole("C:\\name.txt");
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(fs::path(*name).filename(), "01-2001 (2004-03-15) .TXT");
+  EXPECT_NE(fs::path(*name).parent_path(), drive / "ARH");
+  EXPECT_FALSE(fs::exists(fs::path(*name).parent_path())) << "the copy outlived the editor";
+  EXPECT_EQ(platform::files::readWhole("C:\\arh\\01-2001 (2004-03-15) .TXT"), report) << "the report itself changed";
+}

@@ -144,7 +144,7 @@ int AlertBox(ui::Window* oOwner, std::optional<std::string> cText, std::optional
   spec.size = {100, 100};
   spec.taskbar = true;
   spec.systemMenu = true;
-  spec.border = ui::kBorderDialog;
+  spec.border = ui::Border::FixedDialog;
   spec.icon = ui::kIconProgram;
   spec.font = kButtonFont;
   spec.visible = false;

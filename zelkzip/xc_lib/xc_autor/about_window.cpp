@@ -25,7 +25,7 @@ int O_programu() {
   d.owner = tk.applicationWindow();
   d.taskbar = true;
   d.systemMenu = true;
-  d.border = ui::kBorderDialog;
+  d.border = ui::Border::FixedDialog;
   d.icon = ui::kIconProgram;
   d.font = "118";
   d.visible = false;
