@@ -47,7 +47,7 @@ std::string FormatDate(const DateHolder& holder, std::string_view picture,
       }
       continue;
     }
-    if (c != 'd' && c != 'M' && c != 'y') {
+    if (c != 'd' && c != 'M' && c != 'y' && c != 'g') {
       out += c;
       ++i;
       continue;
@@ -65,6 +65,8 @@ std::string FormatDate(const DateHolder& holder, std::string_view picture,
       else if (run == 2) out += digits(holder.Month, 2);
       else if (run == 3) out += locale.abbreviatedMonthNames[monthIndex];
       else out += locale.monthNames[monthIndex];
+    } else if (c == 'g') {
+      out += locale.eraName;  // nothing where the locale has none
     } else {
       if (run == 1) out += digits(holder.Year % 10, 1);
       else if (run == 2) out += digits(holder.Year % 100, 2);

@@ -5,6 +5,8 @@
 // Pictures: d day, dd two-digit day, ddd abbreviated and dddd (or longer)
 // full weekday name; M, MM, MMM, MMMM (or longer) likewise for the month;
 // y the year's last digit, yy its last two, yyy and longer the full year;
+// g and gg (any run of g) the era, "A.D." (left out where the locale has
+// none);
 // text in single quotes stands as it is, and '' is one quote inside or
 // outside quotes; every other character stands as it is.
 #include <cstddef>

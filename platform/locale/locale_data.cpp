@@ -60,6 +60,7 @@ LocaleData englishUnitedStates() {
   d.longDatePicture = "dddd, MMMM d, yyyy";
   d.nativeLanguageName = "English";
   d.englishCountryName = "United States";
+  d.eraName = "A.D.";
   return d;
 }
 
@@ -87,6 +88,7 @@ LocaleData posixLocale(const char* name) {
   if (d.nativeLanguageName.empty()) d.nativeLanguageName = english.nativeLanguageName;
   if (d.englishCountryName.empty() || d.englishCountryName == "ISO")
     d.englishCountryName = english.englishCountryName;
+  d.eraName = english.eraName;
   return d;
 }
 

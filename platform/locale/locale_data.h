@@ -17,6 +17,7 @@ struct LocaleData {
   std::string longDatePicture;     // "dddd, MMMM d, yyyy"
   std::string nativeLanguageName;  // the language's own name: "English", "Deutsch"
   std::string englishCountryName;  // "United States", "Germany"
+  std::string eraName;             // of the Gregorian calendar: "A.D."; "" when none
 };
 
 // English as spoken in the United States: what a program shows when the
@@ -27,7 +28,9 @@ LocaleData englishUnitedStates();
 // its category names through LC_ALL, LC_<category> or LANG (names and
 // pictures from LC_TIME, the language from LC_ADDRESS, the country from
 // LC_IDENTIFICATION). A category whose locale is not installed falls back
-// to the C locale, as setlocale does.
+// to the C locale, as setlocale does. POSIX locales name no era of the
+// Gregorian calendar (their eras are other calendars'), so every one
+// takes the English "A.D.".
 LocaleData userLocale();
 
 // The same for a named locale ("C", "de_DE.UTF-8"); "" means the user's.

@@ -86,6 +86,9 @@ std::string readString(const std::filesystem::path& file, std::string_view secti
   auto fit = [bufferSize](std::string_view s) {
     return std::string(bufferSize == 0 ? std::string_view() : s.substr(0, bufferSize - 1));
   };
+  // The default loses its trailing spaces, as the Windows functions strip
+  // them; a value read from the file has lost its blanks already.
+  while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
   bool missing = false;
   std::optional<std::string> content = readContent(file, missing);
   if (!content) return fit(defaultValue);

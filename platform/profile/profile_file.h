@@ -15,9 +15,10 @@
 
 namespace platform::profile {
 
-// The value of key in section of the file. The default applies only when
-// the file (or a file that cannot be read), the section or the key is
-// absent; a key with an empty value reads as "". The result is cut to
+// The value of key in section of the file. The default, without its
+// trailing spaces, applies only when the file (or a file that cannot be
+// read), the section or the key is absent; a key with an empty value reads
+// as "". The result is cut to
 // bufferSize - 1 characters, as a caller's buffer of that size holds it
 // with its terminator; a bufferSize of 0 gives "".
 std::string readString(const std::filesystem::path& file, std::string_view section,

@@ -41,16 +41,27 @@ std::string terminalLines(std::string_view cp1252) {
   return text::cp1252ToUtf8(out);
 }
 
+// The icon of a box, which a terminal cannot show, named after its title.
+std::string severityMark(int icon) {
+  switch (icon) {
+    case kIconStop: return " [stop]";
+    case kIconQuestion: return " [pitanje]";
+    case kIconExclamation: return " [upozorenje]";
+    case kIconInformation: return " [informacija]";
+    default: return "";
+  }
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend() : TerminalBackend(std::cin, std::cout) {}
 
-void TerminalBackend::printBlock(std::string_view title, std::string_view body) {
-  out_ << "=== " << terminalLines(title) << " ===\n" << terminalLines(body) << '\n';
+void TerminalBackend::printBlock(std::string_view title, std::string_view body, std::string_view mark) {
+  out_ << "=== " << terminalLines(title) << " ===" << mark << '\n' << terminalLines(body) << '\n';
 }
 
 int TerminalBackend::messageBox(const MessageBoxRequest& r) {
-  printBlock(r.title, r.text);
+  printBlock(r.title, r.text, severityMark(r.icon));
   if (r.buttons != kButtonsYesNo) {
     out_ << "[OK] " << std::flush;
     std::string line;
@@ -70,7 +81,10 @@ int TerminalBackend::messageBox(const MessageBoxRequest& r) {
     if (a.empty()) return r.defaultAnswer();
     if (a == "y" || a == "yes" || a == "d" || a == "da") return kAnswerYes;
     if (a == "n" || a == "no" || a == "ne") return kAnswerNo;
-    // Anything else asks again, as a box would stay until a button is pressed.
+    // Anything else asks again, as a box would stay until a button is
+    // pressed, and says what is understood.
+    out_ << "Odgovor: d, da, y ili yes za DA; n, ne ili no za NE; prazan red za "
+         << (defaultNo ? "NE" : "DA") << ".\n";
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Dialogs on a terminal: the title and the text printed as they stand (CR LF
-// shown as line breaks), answers read as lines from standard input. y, yes,
-// d, da answer Yes; n, no, ne answer No; an empty line or the end of input
-// takes the default button.
+// shown as line breaks), the box's icon named after the title ("=== T ===
+// [stop]"), answers read as lines from standard input. y, yes, d, da answer
+// Yes; n, no, ne answer No; an empty line or the end of input takes the
+// default button; any other line repeats the answers understood and asks
+// again.
 #include <cstdio>
 #include <deque>
 #include <istream>
@@ -43,7 +45,7 @@ class TerminalBackend : public DialogBackend {
   int programKind() override { return 2; }
 
  protected:
-  void printBlock(std::string_view title, std::string_view text);
+  void printBlock(std::string_view title, std::string_view text, std::string_view mark = {});
   friend class TerminalWindow;
   std::ostream& out() { return out_; }
   std::istream& in() { return in_; }

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"doubled_quote_outside", 147028, "dd''MM", "21'07", "21'07"},
         FormatCase{"doubled_quote_inside", 147028, "'o''clock'", "o'clock", "o'clock"},
         FormatCase{"unterminated_quote", 147028, "d 'rest d", "21 rest d", "21 rest d"},
-        FormatCase{"other_letters_stand", 147028, "g hh:mm D", "g hh:mm D", "g hh:mm D"},
+        FormatCase{"other_letters_stand", 147028, "hh:mm D", "hh:mm D", "hh:mm D"},
+        // Regression: g and gg printed the letters instead of the era.
+        FormatCase{"era", 147028, "d. M. yyyy. g|gg", "21. 7. 2003. A.D.|A.D.", "21. 7. 2003. n. Chr.|n. Chr."},
         FormatCase{"empty_picture", 147028, "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,6 +57,14 @@ TEST(FormatDate, AResultOf64CharactersOrMoreGivesTheEmptyBuffer) {
   EXPECT_EQ(FormatDate(holder, "'" + sixty + "'ddd", testing::English()), sixty + "Mon");
   EXPECT_EQ(FormatDate(holder, "'" + sixty + "x'ddd", testing::English()), std::string(64, ' '));
   EXPECT_EQ(FormatDate(holder, "'" + sixty + "x'ddd", testing::German()), sixty + "xMo");
+}
+
+TEST(FormatDate, AnEraTheLocaleLacksIsLeftOut) {
+  DateHolder holder;
+  ASSERT_TRUE(DateFromDay(holder, 147028));
+  platform::locale::LocaleData none = testing::English();
+  none.eraName.clear();
+  EXPECT_EQ(FormatDate(holder, "d g", none), "21 ");
 }
 
 TEST(FormatDate, AnInvalidDateGivesTheEmptyBuffer) {

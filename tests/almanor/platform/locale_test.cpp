@@ -52,6 +52,7 @@ TEST(PosixLocale, TheCLocaleReadsAsEnglish) {
   EXPECT_EQ(c.longDatePicture, "dddd, MMMM d, yyyy");
   EXPECT_EQ(c.nativeLanguageName, "English");
   EXPECT_EQ(c.englishCountryName, "United States");
+  EXPECT_EQ(c.eraName, "A.D.");
 }
 
 TEST(PosixLocale, AnUninstalledLocaleFallsBackToC) {

@@ -64,6 +64,16 @@ TEST(ProfileRead, MissingFileGivesTheDefault) {
   EXPECT_EQ(readString(file, "Main", "Width", "550", 255), "550");
 }
 
+// Regression: an absent key gave the default with its trailing blanks; the
+// Windows profile functions strip them.
+TEST(ProfileRead, TheDefaultLosesItsTrailingSpaces) {
+  auto folder = almanor::testing::FreshFolder();
+  WriteFile(folder / "a.ini", "[Main]\nWidth=550\n");
+  EXPECT_EQ(readString(folder / "a.ini", "Main", "Height", " 40  ", 255), " 40");
+  EXPECT_EQ(readString(folder / "none.ini", "Main", "Height", "40 ", 255), "40");
+  EXPECT_EQ(readString(folder / "a.ini", "Main", "Height", "   ", 255), "");
+}
+
 TEST(ProfileRead, LongValuesAndDefaultsAreCutToTheBuffer) {
   auto file = almanor::testing::FreshFolder() / "a.ini";
   WriteFile(file, "[Main]\nSoundFile=" + std::string(300, 'x') + "\n");

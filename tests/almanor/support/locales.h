@@ -20,6 +20,7 @@ inline platform::locale::LocaleData German() {
   d.longDatePicture = "dddd, d. MMMM yyyy";
   d.nativeLanguageName = "Deutsch";
   d.englishCountryName = "Germany";
+  d.eraName = "n. Chr.";
   return d;
 }
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QCloseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 #include "platform/ui/qt/qt_backend.h"
@@ -54,4 +57,34 @@ TEST(QtBackend, AnOkBoxShowsWindows1252Text) {
   pressOnNextBox(Qt::Key_Return, nullptr, &text);
   EXPECT_EQ(qt.messageBox(MessageBoxRequest::fromStyle("\x8A" "ifra \x80", "T", kButtonsOk)), kAnswerOk);
   EXPECT_EQ(text, QString::fromUtf8("\u0160ifra \u20AC"));
+}
+
+// Regression: Esc and the close box answered No at the Yes/No prompts, since
+// QMessageBox takes No as its escape button whatever it is told.
+TEST(QtBackend, EscAndACloseRequestLeaveAYesNoBoxOpen) {
+  QtBackend qt;
+  bool openAfterEsc = false, openAfterClose = false, keptOnTop = true;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = nullptr;
+    for (int i = 0; i < 100 && !box; ++i) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+      if (!box) QApplication::processEvents();
+    }
+    ASSERT_NE(box, nullptr);
+    keptOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QTest::keyClick(box, Qt::Key_Escape);
+    openAfterEsc = box->isVisible();
+    // What the platform delivers for the close box or Alt+F4.
+    QCloseEvent close;
+    QApplication::sendEvent(box->windowHandle(), &close);
+    openAfterClose = box->isVisible();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  // Yes is the default, so that a No can only come from Esc or the close.
+  EXPECT_EQ(qt.messageBox(MessageBoxRequest::fromStyle("q", "ARHIVIRANJE", kButtonsYesNo | kIconQuestion | kForeground)),
+            kAnswerYes);
+  EXPECT_TRUE(openAfterEsc);
+  EXPECT_TRUE(openAfterClose);
+  EXPECT_FALSE(keptOnTop) << "the foreground flag brings the box up once; it does not pin it above all windows";
 }

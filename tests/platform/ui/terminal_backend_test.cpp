@@ -53,7 +53,29 @@ TEST(TerminalBackend, PrintsTitleAndTextLineByLine) {
   std::ostringstream out;
   TerminalBackend t(in, out);
   t.messageBox(yesNo(kDefaultButton2));
-  EXPECT_EQ(out.str(), "=== NASLOV ===\nPitanje\nred dva\n[Da/NE] ");
+  EXPECT_EQ(out.str(), "=== NASLOV === [pitanje]\nPitanje\nred dva\n[Da/NE] ");
+}
+
+// Regression: a failure message on the terminal looked like any other box,
+// and an answer not understood only brought the same prompt back.
+TEST(TerminalBackend, MarksTheIconInTheTitleLineAndRepeatsTheAnswersUnderstood) {
+  struct Case {
+    int icon;
+    const char* line;
+  };
+  for (Case c : {Case{kIconStop, "=== GRESKA === [stop]\n"}, Case{kIconExclamation, "=== GRESKA === [upozorenje]\n"},
+                 Case{kIconInformation, "=== GRESKA === [informacija]\n"}, Case{0, "=== GRESKA ===\n"}}) {
+    std::istringstream in("\n");
+    std::ostringstream out;
+    TerminalBackend(in, out).messageBox(MessageBoxRequest::fromStyle("t", "GRESKA", c.icon));
+    EXPECT_EQ(out.str().rfind(c.line, 0), 0u) << out.str();
+  }
+  std::istringstream in("mozda\nn\n");
+  std::ostringstream out;
+  EXPECT_EQ(TerminalBackend(in, out).messageBox(yesNo(kDefaultButton2)), kAnswerNo);
+  EXPECT_NE(out.str().find("[Da/NE] Odgovor: d, da, y ili yes za DA; n, ne ili no za NE; prazan red za NE.\n[Da/NE] "),
+            std::string::npos)
+      << out.str();
 }
 
 TEST(ScriptedBackend, RecordsDialogsAndAnswersOnlyQuestionsFromTheQueue) {

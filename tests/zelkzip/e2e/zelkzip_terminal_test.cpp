@@ -20,7 +20,7 @@ class FirstStart : public ::testing::Test {
   // The prompt as the terminal prints it, for today or, near midnight, the
   // day before.
   static std::string prompt(const std::string& day) {
-    return "=== ARHIVIRANJE ===\nArhiviranje podataka\nu arhivski ZIP fajl-paket:\n"
+    return "=== ARHIVIRANJE === [pitanje]\nArhiviranje podataka\nu arhivski ZIP fajl-paket:\n"
            "C:\\ZELK-ARHIVA\\01-2001 (" + day + ") .ZIP\n \n \n[Da/NE] ";
   }
   static bool asks(const std::string& out, const std::string& before) {
@@ -38,7 +38,7 @@ TEST_F(FirstStart, ResetsOnceThenOnlyAsks) {
   e2e::RunResult first = start();
   EXPECT_EQ(first.status, 0) << first.output;
   const std::string reset =
-      "=== RESET PROGRAMA ===\n"
+      "=== RESET PROGRAMA === [upozorenje]\n"
       "Nemoguc pristup u DB\n"
       "NE postoji lokacija:\n"
       " \n"

@@ -39,7 +39,12 @@ TEST_F(QtWaitWindows, TextVariantIsShownModalWithItsTextAbovethePanel) {
   // (4, 4) from the lower left of a 60-pixel client area, 42 high.
   EXPECT_EQ(text->geometry(), QRect(4, 60 - 4 - 42, 334, 42));
   EXPECT_EQ(panel->geometry(), QRect(0, 0, 350, 60));
-  EXPECT_GT(d->children().indexOf(text), d->children().indexOf(panel)) << "the text must lie above the panel";
+  ASSERT_EQ(text->parentWidget(), panel->parentWidget());
+  const QObjectList& siblings = text->parentWidget()->children();
+  EXPECT_GT(siblings.indexOf(text), siblings.indexOf(panel)) << "the text must lie above the panel";
+  // No system menu: a frame of its own, 350 x 82 with it.
+  EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(d->size(), QSize(350, 82));
   yc_cekaj_kraj();
   QApplication::processEvents();
   EXPECT_EQ(openDialog(), nullptr);
