@@ -360,7 +360,11 @@ class QtFocus : public FocusHolder {
  public:
   explicit QtFocus(QWidget* w) : widget_(w) {}
   void restore() override {
-    if (widget_) widget_->setFocus();
+    if (!widget_) return;
+    // Its window becomes the active one again, else the focus would go
+    // nowhere.
+    widget_->window()->activateWindow();
+    widget_->setFocus();
   }
 
  private:
