@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
   platform::ui::qt::installBackendFromEnvironment();
   std::string result;
   const int status = platform::runtime::runMain([&] { result = it->second.call(args); });
-  if (status == 0) std::cout << "REZULTAT: " << platform::text::cp1252ToUtf8(result) << std::endl;
-  return status;
+  if (status != 0) return status;
+  // A text of several lines ends them with CR LF; the terminal's lines end
+  // with LF.
+  std::string lines;
+  for (std::size_t i = 0; i < result.size(); ++i)
+    if (!(result[i] == '\r' && i + 1 < result.size() && result[i + 1] == '\n')) lines += result[i];
+  std::cout << "REZULTAT: " << platform::text::cp1252ToUtf8(lines) << std::endl;
+  return 0;
 }
