@@ -140,6 +140,8 @@ class QtSurface : public RetainedSurface {
   QPointer<Canvas> canvas_;
 };
 
+inline constexpr int kMinimumOuterWidth = 120;
+
 class QtWindow : public Window {
  public:
   QtWindow(const WindowSpec& layout, Size desktop) : layout_(layout), desktop_(desktop) {
@@ -313,7 +315,11 @@ class QtWindow : public Window {
     return m.isNull() ? QMargins(0, kTitleBarHeight, 0, 0) : m;
   }
   void setClient(Size client) {
-    client.width = std::max(0, client.width);
+    // A window with a title bar is never narrower than that bar needs, as
+    // on the platform the programs were made for: a window asked to be 0
+    // wide would otherwise be a sliver nobody can see or answer.
+    const QMargins m0 = margins();
+    client.width = std::max(kMinimumOuterWidth - m0.left() - m0.right(), client.width);
     client.height = std::max(0, client.height);
     if (ownFrame_) {
       const QMargins m = margins();
