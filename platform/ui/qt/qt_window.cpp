@@ -4,26 +4,24 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
-#include <QFontMetrics>
-#include <QPainter>
 #include <QVariant>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "platform/text/cp1252.h"
 #include "platform/ui/qt/qt_controls.h"
 #include "platform/ui/qt/qt_icons.h"
-#include "platform/ui/retained_surface.h"
-
-#include "platform/text/cp1252.h"
 #include "platform/ui/qt/window_frame.h"
+#include "platform/ui/retained_surface.h"
 
 namespace platform::ui::qt {
 namespace {
