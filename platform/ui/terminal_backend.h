@@ -6,13 +6,24 @@
 // default button; any other line repeats the answers understood and asks
 // again.
 #include <cstdio>
+#include <deque>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/posted_events.h"
 
 namespace platform::ui {
 
+class TerminalWindow;
+
+// Windows made hidden print when shown, with what their paint handler draws.
+// When an event loop waits, the window shown last offers its buttons as
+// numbered choices: a number presses that button, an empty line is Enter
+// and 0 (or "esc") is Esc for the element with the focus; the end of input
+// is a close request, or presses the first button of a window that takes
+// none.
 class TerminalBackend : public DialogBackend {
  public:
   TerminalBackend(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
@@ -27,6 +38,12 @@ class TerminalBackend : public DialogBackend {
   std::unique_ptr<FocusHolder> focusHolder() override;
   // Any line typed counts as Enter.
   int waitForKey(double seconds) override;
+  void dispatchNextEvent() override;
+  void postClose(Window& window) override;
+  void postActivate(Window& window, int element) override;
+  // A character cell: 8 pixels wide, 16 high.
+  Size textExtent(const std::string& font, const std::string& text) override;
+  int programKind() override { return 2; }
 
  protected:
   void printBlock(std::string_view title, std::string_view text, std::string_view mark = {});
@@ -37,6 +54,8 @@ class TerminalBackend : public DialogBackend {
  private:
   std::istream& in_;
   std::ostream& out_;
+  std::vector<TerminalWindow*> open_;
+  PostedEvents<TerminalWindow> posted_;
 };
 
 }  // namespace platform::ui

@@ -136,6 +136,11 @@ std::unique_ptr<FocusHolder> QtBackend::focusHolder() { return currentFocusHolde
 
 int QtBackend::waitForKey(double seconds) { return waitForKeyEvent(seconds); }
 
+void QtBackend::dispatchNextEvent() { dispatchNextQtEvent(); }
+void QtBackend::postClose(Window& window) { postQtClose(window); }
+void QtBackend::postActivate(Window& window, int element) { postQtActivate(window, element); }
+Size QtBackend::textExtent(const std::string& font, const std::string& text) { return qtTextExtent(font, text); }
+
 const char* installBackendFromEnvironment(const AppIdentity& identity) {
   const char* ui = std::getenv("ZELK_UI");
   const bool terminal = ui && std::string(ui) == "terminal";

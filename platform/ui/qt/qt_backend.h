@@ -27,6 +27,11 @@ class QtBackend : public DialogBackend {
   Size desktopSize() override;
   std::unique_ptr<FocusHolder> focusHolder() override;
   int waitForKey(double seconds) override;
+  void dispatchNextEvent() override;
+  void postClose(Window& window) override;
+  void postActivate(Window& window, int element) override;
+  Size textExtent(const std::string& font, const std::string& text) override;
+  int programKind() override { return 3; }
 };
 
 // Chooses the backend for a program: the terminal when ZELK_UI=terminal or

@@ -7,6 +7,7 @@
 #include "platform/ui/windows.h"
 
 class QFont;
+class QWidget;
 class QColor;
 class QString;
 
@@ -29,5 +30,12 @@ QColor paletteColor(int index);
 std::unique_ptr<Window> createQtWindow(const WindowSpec& layout, Size desktop);
 std::unique_ptr<FocusHolder> currentFocusHolder();
 int waitForKeyEvent(double seconds);
+
+// The widget of a window made by createQtWindow.
+QWidget* qtWidgetOf(Window& window);
+Size qtTextExtent(const std::string& preset, const std::string& text);
+void dispatchNextQtEvent();
+void postQtClose(Window& window);
+void postQtActivate(Window& window, int element);
 
 }  // namespace platform::ui::qt

@@ -200,7 +200,11 @@ QWidget* addOwnFrame(QWidget* window) {
   new OwnTitleBar(window);
   auto* client = new QWidget(window);
   client->setObjectName("ownClientArea");
-  client->setPalette(QApplication::palette(window));
+  // The colour is set explicitly: a palette with nothing marked as set
+  // would let the frame's dark colour through to the client area.
+  QPalette own = QApplication::palette(window);
+  own.setBrush(QPalette::Window, own.window());
+  client->setPalette(own);
   client->setAutoFillBackground(true);
   return client;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -31,17 +32,19 @@ struct RunResult {
 
 inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-// Runs dir/ZELKZIP with cwd as its current folder, the variables added to
-// its environment and answers as its standard input.
-inline RunResult runZelkzip(const fs::path& dir, const fs::path& cwd, const std::map<std::string, std::string>& env,
+// Runs dir/<program> with its arguments, cwd as its current folder, the
+// variables added to its environment and answers as its standard input.
+inline RunResult runProgram(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
+                            const fs::path& cwd, const std::map<std::string, std::string>& env,
                             const std::string& answers) {
   const fs::path input = dir.parent_path() / "answers.txt";
   const fs::path output = dir.parent_path() / "output.txt";
   std::ofstream(input, std::ios::binary) << answers;
   std::string cmd = "cd " + quoted(cwd.string()) + " && env ZELK_UI=terminal";
   for (const auto& [name, value] : env) cmd += " " + name + "=" + quoted(value);
-  cmd += " " + quoted((dir / "ZELKZIP").string()) + " < " + quoted(input.string()) + " > " +
-         quoted(output.string()) + " 2>&1";
+  cmd += " " + quoted((dir / program).string());
+  for (const auto& a : args) cmd += " " + quoted(a);
+  cmd += " < " + quoted(input.string()) + " > " + quoted(output.string()) + " 2>&1";
   RunResult r;
   const int st = std::system(cmd.c_str());
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -50,6 +53,12 @@ inline RunResult runZelkzip(const fs::path& dir, const fs::path& cwd, const std:
   text << in.rdbuf();
   r.output = text.str();
   return r;
+}
+
+// Runs dir/ZELKZIP, which takes no arguments.
+inline RunResult runZelkzip(const fs::path& dir, const fs::path& cwd, const std::map<std::string, std::string>& env,
+                            const std::string& answers) {
+  return runProgram(dir, "ZELKZIP", {}, cwd, env, answers);
 }
 
 // Today as the container names carry it: "2004-03-15".

@@ -29,7 +29,8 @@ void closeWaitWindow() {
 }  // namespace
 
 ui::Point CenterPos(ui::Size aSize, ui::Size aRefSize) {
-  return {(aRefSize.width - aSize.width) / 2, (aRefSize.height - aSize.height) / 2};
+  return {static_cast<int>(ui::centredOffset(aSize.width, aRefSize.width)),
+          static_cast<int>(ui::centredOffset(aSize.height, aRefSize.height))};
 }
 
 void yc_cekaj(std::optional<std::string> C_naslov, std::optional<std::string> C_ispis) {

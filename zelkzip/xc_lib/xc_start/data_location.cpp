@@ -113,7 +113,7 @@ void DB_PUT() {
     dbf::use(cServer, dbf::kExclusive | dbf::kNewArea);
     dbf::goTop();
     dbf::fieldPut("DB_ADRESA_", DB_adresa);
-    dbf::fieldPut("DB_NAZIV_", "* ZELK Systems Software *");
+    dbf::fieldPut("DB_NAZIV_", kServerDefaultNaziv);
     dbf::fieldPut("DB_FIRMA_", "01");
     dbf::fieldPut("DB_GODINA_", "2001");
     dbf::fieldPut("DB_OBJEKT_", "01");

@@ -51,7 +51,7 @@ int CR_SERV(const std::string& cPath) {
   dbf::fieldPut("DB_ADRESA_", Gde_Exe() + "\\FIRME\\FIRMA-01\\2000");
   dbf::fieldPut("DB_FIRMA_", "01");
   dbf::fieldPut("DB_GODINA_", "2001");
-  dbf::fieldPut("DB_NAZIV_", "* ZELK Systems Software *");
+  dbf::fieldPut("DB_NAZIV_", kServerDefaultNaziv);
   dbf::fieldPut("DB_OBJEKT_", "01");
   dbf::fieldPut("DB_ZELK_", "");
 

@@ -4,6 +4,9 @@
 // to date; both leave the work area current on entry current again.
 #include <string>
 
+// The company name of the default record, which names the maker.
+inline constexpr const char* kServerDefaultNaziv = "* ZELK Systems Software *";
+
 // Makes the table at cPath anew with its default record, replacing any file
 // of that name, and closes every open table. Returns 0.
 int CR_SERV(const std::string& cPath);
