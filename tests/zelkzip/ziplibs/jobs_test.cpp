@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <regex>
+
 #include "aunzip32.h"
 #include "azip32.h"
 #include "deflate_codec.h"
@@ -53,43 +57,81 @@ constexpr std::size_t kLocalCompressed = 18, kLocalSize = 22, kCentralCompressed
 // no writer makes: records placed at will.
 struct Record {
   std::string name, data;
-  std::uint32_t offset;  // of the local header the record names
+  std::uint64_t offset;  // of the local header the record names
+  bool zip64 = false;    // sizes and offset in the record's ZIP64 field
 };
 void put16s(std::string& out, std::initializer_list<std::uint16_t> values) {
   for (std::uint16_t v : values) ziplib::put16(out, v);
 }
-std::string storedLocal(const std::string& name, const std::string& data) {
+std::string zip64Extra(std::initializer_list<std::uint64_t> values) {
+  std::string out;
+  put16s(out, {ziplib::kExtraZip64, static_cast<std::uint16_t>(8 * values.size())});
+  for (std::uint64_t v : values) ziplib::put64(out, v);
+  return out;
+}
+// The local header of a stored entry; with zip64 its sizes are in its
+// ZIP64 field. The data follows unless only the header is wanted.
+std::string storedLocal(const std::string& name, const std::string& data, bool zip64 = false,
+                        std::optional<std::uint32_t> crc = std::nullopt, std::uint64_t size = 0) {
+  if (!crc) size = data.size();
   std::string out;
   ziplib::put32(out, 0x04034b50);
-  put16s(out, {20, 0, 0, 0, 0x21});  // version, flags, method, time, date
-  ziplib::put32(out, ziplib::crc32Update(0, data.data(), data.size()));
-  ziplib::put32(out, static_cast<std::uint32_t>(data.size()));
-  ziplib::put32(out, static_cast<std::uint32_t>(data.size()));
-  ziplib::put16(out, static_cast<std::uint16_t>(name.size()));
-  ziplib::put16(out, 0);
-  return out + name + data;
+  put16s(out, {45, 0, 0, 0, 0x21});  // version, flags, method, time, date
+  ziplib::put32(out, crc ? *crc : ziplib::crc32Update(0, data.data(), data.size()));
+  const std::uint32_t size32 = zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(size);
+  ziplib::put32(out, size32);
+  ziplib::put32(out, size32);
+  const std::string extra = zip64 ? zip64Extra({size, size}) : "";
+  put16s(out, {static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(extra.size())});
+  return out + name + extra + (crc ? "" : data);
 }
-std::string withDirectory(const std::string& body, const std::vector<Record>& records) {
+// The central directory and end record for the records, the body being
+// bodySize bytes long (only its size matters).
+std::string directoryFor(std::uint64_t bodySize, const std::vector<Record>& records,
+                         std::uint32_t crc = 0, std::uint64_t size = 0) {
   std::string dir;
   for (const Record& r : records) {
+    const bool given = !r.data.empty() || size == 0;
+    const std::uint64_t n = given ? r.data.size() : size;
     ziplib::put32(dir, 0x02014b50);
-    put16s(dir, {20, 20, 0, 0, 0, 0x21});  // versions, flags, method, time, date
-    ziplib::put32(dir, ziplib::crc32Update(0, r.data.data(), r.data.size()));
-    ziplib::put32(dir, static_cast<std::uint32_t>(r.data.size()));
-    ziplib::put32(dir, static_cast<std::uint32_t>(r.data.size()));
-    put16s(dir, {static_cast<std::uint16_t>(r.name.size()), 0, 0, 0, 0});  // name, extra, comment, disk, internal
+    put16s(dir, {45, 45, 0, 0, 0, 0x21});  // versions, flags, method, time, date
+    ziplib::put32(dir, given ? ziplib::crc32Update(0, r.data.data(), r.data.size()) : crc);
+    const std::string extra = r.zip64 ? zip64Extra({n, n, r.offset}) : "";
+    ziplib::put32(dir, r.zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(n));
+    ziplib::put32(dir, r.zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(n));
+    // name, extra, comment, disk, internal
+    put16s(dir, {static_cast<std::uint16_t>(r.name.size()), static_cast<std::uint16_t>(extra.size()), 0, 0, 0});
     ziplib::put32(dir, 0);  // external attributes
-    ziplib::put32(dir, r.offset);
-    dir += r.name;
+    ziplib::put32(dir, r.zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(r.offset));
+    dir += r.name + extra;
   }
   std::string end;
+  const bool wide = bodySize >= ziplib::kMax32;
+  if (wide) {  // the ZIP64 end record and its locator
+    ziplib::put32(end, 0x06064b50);
+    ziplib::put64(end, 44);
+    put16s(end, {45, 45});
+    ziplib::put32(end, 0);
+    ziplib::put32(end, 0);
+    ziplib::put64(end, records.size());
+    ziplib::put64(end, records.size());
+    ziplib::put64(end, dir.size());
+    ziplib::put64(end, bodySize);
+    ziplib::put32(end, 0x07064b50);
+    ziplib::put32(end, 0);
+    ziplib::put64(end, bodySize + dir.size());
+    ziplib::put32(end, 1);
+  }
   ziplib::put32(end, 0x06054b50);
   const auto count = static_cast<std::uint16_t>(records.size());
   put16s(end, {0, 0, count, count});
   ziplib::put32(end, static_cast<std::uint32_t>(dir.size()));
-  ziplib::put32(end, static_cast<std::uint32_t>(body.size()));
+  ziplib::put32(end, wide ? ziplib::kMax32 : static_cast<std::uint32_t>(bodySize));
   ziplib::put16(end, 0);
-  return body + dir + end;
+  return dir + end;
+}
+std::string withDirectory(const std::string& body, const std::vector<Record>& records) {
+  return body + directoryFor(body.size(), records);
 }
 
 // The extra field of the container's first local header.
@@ -148,6 +190,48 @@ TEST_F(JobsTest, Zip64LocalHeadersAreWrittenAndReadBack) {
   EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\Z64.ZIP", "C:\\OUT"), AUNZIP_OK);
   EXPECT_EQ(readFile(drive / "OUT" / "A.DBF"), ziptest::tableBytes(1, 500));
   EXPECT_TRUE(readFile(drive / "OUT" / "BIG.DBF") == big);
+}
+
+// Sound ZIP64 containers failed our own test ("local header CRC or sizes
+// differ from the central directory"): the central directory's ZIP64 field
+// was not applied to sizes and offsets, and listings showed 4294967295.
+TEST_F(JobsTest, Zip64FieldsOfTheCentralDirectoryAreApplied) {
+  const std::string a = ziptest::tableBytes(4, 30), b = "b";
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false when it cannot be made here
+  };
+  const std::vector<Case> cases = {
+      {"sizes and offsets all in ZIP64 fields",
+       [&] {
+         const std::string la = storedLocal("A.DBF", a, true), lb = storedLocal("B.TXT", b, true);
+         ziptest::writeFile(drive / "Z.ZIP", withDirectory(la + lb, {{"A.DBF", a, 0, true}, {"B.TXT", b, la.size(), true}}));
+         return true;
+       }},
+      {"Info-ZIP zip -fz",
+       [&] {
+         if (!ziptest::haveTool("zip")) return false;
+         ziptest::writeFile(drive / "IZ" / "A.DBF", a);
+         ziptest::writeFile(drive / "IZ" / "B.TXT", b);
+         fs::remove(drive / "Z.ZIP");
+         return run("cd " + quoted(drive / "IZ") + " && zip -q -X -fz ../Z.ZIP A.DBF B.TXT") == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.make()) continue;
+    EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\Z.ZIP"), AUNZIP_OK);
+    EXPECT_TRUE(gMessages.empty()) << gMessages.front().text;
+    EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\Z.ZIP"), AUNZIP_OK);
+    ASSERT_EQ(gMessages.size(), 2u);
+    // name, method, bare name, size: the true size, not 4294967295
+    EXPECT_EQ(std::regex_replace(gMessages[0].text, std::regex(R"(^([^|]*)\|[^|]*\|([^|]*\|[^|]*)\|.*)"), "$1 $2"),
+              "A.DBF A.DBF|" + std::to_string(a.size()));
+    fs::remove_all(drive / "OUT");
+    EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\Z.ZIP", "C:\\OUT"), AUNZIP_OK);
+    EXPECT_EQ(readFile(drive / "OUT" / "A.DBF"), a);
+    EXPECT_EQ(readFile(drive / "OUT" / "B.TXT"), b);
+  }
 }
 
 TEST_F(JobsTest, MoreThan65535EntriesNeedZip64AndGetIt) {
@@ -356,6 +440,67 @@ TEST_F(JobsTest, AFailedPackingLeavesTheEarlierContainerAlone) {
   job.archive = "C:\\FILE\\X.ZIP";
   job.include = "C:\\D\\*.*|";
   EXPECT_EQ(azip32::runPackJob(job), AZIP_E_WRITE);
+}
+
+// ---- slow: entries of 4 GiB and more, many entries ---------------------------
+// Run by scripts/test; a quick run leaves them out with ctest -LE slow.
+
+using JobsSlowTest = JobsTest;
+
+// The boundary was exact: 4 294 967 295 bytes passed our own test, one byte
+// more failed it, and a data folder holding such a table could never be
+// archived. Sparse files, deflated to a few MiB.
+TEST_F(JobsSlowTest, EntriesOf4GiBAndMorePassOurOwnTest) {
+  for (std::uint64_t size : {0xFFFFFFFFull, 0x100000000ull}) {
+    const fs::path file = drive / "D" / "BIG.DBF";
+    fs::create_directories(file.parent_path());
+    { std::ofstream(file, std::ios::binary) << "x"; }
+    fs::resize_file(file, size);
+    azip32::PackJob job;
+    job.archive = "C:\\BIG.ZIP";
+    job.include = "C:\\D\\*.*|";
+    ASSERT_EQ(azip32::runPackJob(job), AZIP_OK) << size;
+    EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\BIG.ZIP"), AUNZIP_OK) << size;
+    EXPECT_TRUE(gMessages.empty()) << gMessages.front().text;
+    EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\BIG.ZIP"), AUNZIP_OK);
+    ASSERT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(gMessages[0].text.rfind("BIG.DBF|Deflated|BIG.DBF|" + std::to_string(size) + "|", 0), 0u)
+        << gMessages[0].text;
+    fs::remove(file);
+  }
+}
+
+// An entry whose local header lies past 4 GiB: its offset is only in the
+// central record's ZIP64 field. The container is sparse: a stored entry of
+// 4 GiB of zeros, then a small one.
+TEST_F(JobsSlowTest, AnEntryStoredPast4GiBIsFound) {
+  const std::uint64_t hole = 0x100000001ull;
+  std::uint32_t crc = 0;
+  {
+    const std::string zeros(1u << 24, '\0');
+    for (std::uint64_t done = 0; done < hole; done += zeros.size())
+      crc = ziplib::crc32Update(crc, zeros.data(), std::min<std::uint64_t>(zeros.size(), hole - done));
+  }
+  const std::string la = storedLocal("A.DBF", "", true, crc, hole);
+  const std::string lb = storedLocal("B.DBF", "past 4 GiB", true);
+  const std::uint64_t bAt = la.size() + hole;
+  const fs::path zip = drive / "FAR.ZIP";
+  {
+    std::ofstream out(zip, std::ios::binary);
+    out << la;
+    out.seekp(static_cast<std::streamoff>(bAt));
+    out << lb << directoryFor(bAt + lb.size(), {{"A.DBF", "", 0, true}, {"B.DBF", "past 4 GiB", bAt, true}}, crc, hole);
+  }
+  // Only the small entry is read: the large one is tested in the case above.
+  EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\FAR.ZIP"), AUNZIP_OK);
+  ASSERT_EQ(gMessages.size(), 2u);
+  EXPECT_EQ(gMessages[0].text.rfind("A.DBF|Stored|A.DBF|4294967297|4294967297|", 0), 0u) << gMessages[0].text;
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\FAR.ZIP", "C:\\OUT", "B.DBF|"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.size() == 1 && gMessages[0].number == AUNZIP_MSG_ITEM);
+  EXPECT_EQ(readFile(drive / "OUT" / "B.DBF"), "past 4 GiB");
+  if (ziptest::haveTool("unzip")) {
+    EXPECT_EQ(run("unzip -tq " + quoted(zip) + " B.DBF >/dev/null"), 0);
+  }
 }
 
 }  // namespace
