@@ -9,6 +9,7 @@
 #include "deflate_codec.h"
 #include "largest_allocation.h"
 #include "pack_job.h"
+#include "platform/text/cp1252.h"
 #include "support/zip_fixture.h"
 #include "unpack_job.h"
 #include "zip_bytes.h"
@@ -255,11 +256,15 @@ TEST_F(JobsTest, MoreThan65535EntriesNeedZip64AndGetIt) {
   }
 }
 
+// Entries made elsewhere (Windows tools, "\" a separator) must be names
+// Windows could create; entries made on Unix, as ours are, carry host
+// names and come back exactly. Neither ever writes outside the target.
 TEST_F(JobsTest, ExtractionWritesOnlySafeBareNamesInsideTheTarget) {
+  const std::vector<std::string> names = {"../../ESCAPE.TXT", "..", ".", "", "C:EVIL.TXT", "DIR\\..",
+                                          "SUB/OK.TXT", "A|B.TXT", "WILD*.TXT", "DIR/"};
   {
-    ziplib::ContainerWriter w(drive / "EVIL.ZIP");
-    for (std::string name : {"../../ESCAPE.TXT", "..", ".", "", "C:EVIL.TXT", "DIR\\..", "SUB/OK.TXT",
-                             "A|B.TXT", "WILD*.TXT", "DIR/"}) {
+    ziplib::ContainerWriter w(drive / "UNIX.ZIP");
+    for (const std::string& name : names) {
       ziplib::EntryData e;
       e.name = name;
       e.size = 4;
@@ -268,29 +273,53 @@ TEST_F(JobsTest, ExtractionWritesOnlySafeBareNamesInsideTheTarget) {
     }
     w.commit();
   }
-  fs::create_directories(drive / "T");
-  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\EVIL.ZIP", "C:\\T"), AUNZIP_E_DAMAGED);
-  EXPECT_EQ(filesIn(drive / "T"), (std::vector<std::string>{"ESCAPE.TXT", "OK.TXT"}));
-  EXPECT_EQ(filesIn(drive.root()), std::vector<std::string>{"EVIL.ZIP"});
-  EXPECT_EQ(texts(AUNZIP_MSG_ITEM), (std::vector<std::string>{"..\\..\\ESCAPE.TXT|C:\\T\\ESCAPE.TXT|",
-                                                                "SUB\\OK.TXT|C:\\T\\OK.TXT|"}));
-  EXPECT_EQ(texts(AUNZIP_MSG_PROBLEM).size(), 7u);  // all but the two files and the folder entry
+  std::string body;
+  std::vector<Record> records;
+  for (const std::string& name : names) {
+    records.push_back({name, "data", body.size()});
+    body += storedLocal(name, "data");
+  }
+  ziptest::writeFile(drive / "DOS.ZIP", withDirectory(body, records));
+
+  struct Case {
+    const char* made;
+    std::string zip;
+    std::vector<std::string> written, items;
+    std::size_t problems;
+  };
+  const std::vector<Case> cases = {
+      {"elsewhere", "DOS.ZIP", {"ESCAPE.TXT", "OK.TXT"},
+       {"..\\..\\ESCAPE.TXT|C:\\T\\ESCAPE.TXT|", "SUB\\OK.TXT|C:\\T\\OK.TXT|"}, 7},
+      {"on Unix", "UNIX.ZIP", {"A|B.TXT", "C:EVIL.TXT", "DIR\\..", "ESCAPE.TXT", "OK.TXT", "WILD*.TXT"},
+       {"..\\..\\ESCAPE.TXT|C:\\T\\ESCAPE.TXT|", "C:EVIL.TXT|C:\\T\\C:EVIL.TXT|", "DIR\\..|C:\\T\\DIR\\..|",
+        "SUB\\OK.TXT|C:\\T\\OK.TXT|", "A_B.TXT|C:\\T\\A_B.TXT|", "WILD*.TXT|C:\\T\\WILD*.TXT|"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.made);
+    fs::remove_all(drive / "T");
+    fs::create_directories(drive / "T");
+    EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\" + c.zip, "C:\\T"), AUNZIP_E_DAMAGED);
+    EXPECT_EQ(filesIn(drive / "T"), c.written);
+    EXPECT_EQ(filesIn(drive.root()), (std::vector<std::string>{"DOS.ZIP", "UNIX.ZIP"}));
+    EXPECT_EQ(texts(AUNZIP_MSG_ITEM), c.items);
+    EXPECT_EQ(texts(AUNZIP_MSG_PROBLEM).size(), c.problems);  // "", ".", "..", and more when made elsewhere
+  }
 }
 
-// Names are the same file on Windows when they differ only in case or in
-// trailing dots; one file must come out, the later entry's.
+// The same name twice: one file, the later entry's. Names that differ
+// only in case or in a trailing dot are different host files: both come
+// back (only one came back, and a restore lost the other table).
 TEST_F(JobsTest, TheLaterOfTwoEntriesOfOneNameStands) {
   struct Case {
     const char* fault;
     std::string first, second;
+    std::size_t files;
   };
   const std::vector<Case> cases = {
-      {"the same name", "X.TXT", "X.TXT"},
-      // Each worker looked the name up before the earlier file was in
-      // place: both were written, side by side.
-      {"names differing in case", "x.txt", "X.TXT"},
-      {"names beyond ASCII differing in case", "\xE8.TXT", "\xC8.TXT"},
-      {"a name with a trailing dot", "Y.", "Y"},
+      {"the same name", "X.TXT", "X.TXT", 1},
+      {"names differing in case", "x.txt", "X.TXT", 2},
+      {"names beyond ASCII differing in case", "\xE8.TXT", "\xC8.TXT", 2},
+      {"a name with a trailing dot", "Y.", "Y", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -299,8 +328,40 @@ TEST_F(JobsTest, TheLaterOfTwoEntriesOfOneNameStands) {
     fs::remove_all(drive / "OUT");
     EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\TWO.ZIP", "C:\\OUT"), AUNZIP_OK);
     const auto files = filesIn(drive / "OUT");
-    ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
-    EXPECT_EQ(readFile(drive / "OUT" / files.back()), "second");
+    ASSERT_EQ(files.size(), c.files) << ::testing::PrintToString(files);
+    EXPECT_EQ(readFile(drive / "OUT" / platform::text::cp1252ToUtf8(c.second)), "second");
+  }
+}
+
+// Host files were lost or mixed up while the run reported success: of two
+// names differing in case or in characters Windows-1252 lacks only one was
+// stored, "A.DBF." was stored with A.DBF's bytes, and a name holding "\",
+// a trailing dot or blank failed every run. Each is stored once under its
+// exact name and comes back so.
+TEST_F(JobsTest, EveryHostNameIsStoredExactlyAndComesBack) {
+  const std::vector<std::string> hostNames = {"case.dbf", "CASE.DBF", "\u010D.DBF", "\u0107.DBF", "A.DBF", "A.DBF.",
+                                              "T.DBF ", "a\\b.DBF", "\u0436\u0443\u0440\u043D\u0430\u043B.DBF"};
+  for (std::size_t i = 0; i < hostNames.size(); ++i)
+    ziptest::writeFile(drive / "D" / hostNames[i], "table " + std::to_string(i));
+  azip32::PackJob job;
+  job.archive = "C:\\ALL.ZIP";
+  job.include = "C:\\D\\*.*|";
+  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\ALL.ZIP"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.empty());
+  EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\ALL.ZIP"), AUNZIP_OK);
+  EXPECT_EQ(gMessages.size(), hostNames.size());
+  // The operator reads names in Windows-1252, with "?" for what it lacks.
+  for (const auto& m : gMessages) EXPECT_EQ(m.text.find('\xE8'), std::string::npos) << m.text;
+  EXPECT_NE(std::find_if(gMessages.begin(), gMessages.end(), [](const Message& m) { return m.text.rfind("?.DBF|", 0) == 0; }),
+            gMessages.end());
+
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\ALL.ZIP", "C:\\OUT"), AUNZIP_OK);
+  EXPECT_EQ(filesIn(drive / "OUT").size(), hostNames.size());
+  for (std::size_t i = 0; i < hostNames.size(); ++i)
+    EXPECT_EQ(readFile(drive / "OUT" / hostNames[i]), "table " + std::to_string(i)) << hostNames[i];
+  if (ziptest::haveTool("unzip")) {
+    EXPECT_EQ(run("unzip -tq " + quoted(drive / "ALL.ZIP") + " >/dev/null"), 0);
   }
 }
 

@@ -46,6 +46,16 @@ std::string methodName(std::uint16_t method) {
   return "Method " + std::to_string(method);
 }
 
+// The last name of the entry's path as the host spells it: after the last
+// "/", and for entries not made on Unix after the last "\\" too.
+std::string hostBareName(const Entry& e) {
+  std::string_view name = e.hostName;
+  const char* separators = e.madeOnUnix ? "/" : "/\\";
+  while (!name.empty() && std::strchr(separators, name.back())) name.remove_suffix(1);
+  const auto sep = name.find_last_of(separators);
+  return std::string(sep == std::string_view::npos ? name : name.substr(sep + 1));
+}
+
 std::unique_ptr<ContainerReader> openContainer(const std::string& archive, std::string& problem) {
   auto host = platform::dos::toHost(archive);
   if (!host) {
@@ -65,7 +75,7 @@ std::unique_ptr<ContainerReader> openContainer(const std::string& archive, std::
 int view(const ContainerReader& zip, const Messages& m) {
   for (const Entry& e : zip.entries()) {
     m.say(e.folder ? AUNZIP_MSG_FOLDER : AUNZIP_MSG_FILE,
-          {storedPathText(e.name), methodName(e.method), bareName(e.name), std::to_string(e.size),
+          {storedPathText(e.name), methodName(e.method), displayName(hostBareName(e)), std::to_string(e.size),
            std::to_string(e.compressedSize), std::to_string(savedPercent(e.size, e.compressedSize)),
            dosDateText(e.when), dosTimeText(e.when)});
   }
@@ -187,14 +197,17 @@ class TempFile {
   bool kept_ = false;
 };
 
-// A bare name that Windows could create in the target folder and nowhere
-// else: no drive colon, no separator, no wildcard or other forbidden
-// character, not "." or "..".
-bool safeBareName(std::string_view name) {
+// A bare name that names one file in the target folder and nowhere else:
+// not "", "." or "..", no control character. An entry made on Unix carries
+// a host name and is written back exactly; one made elsewhere must also be
+// a name Windows could create (no drive colon, wildcard or other forbidden
+// character).
+bool safeBareName(const Entry& e, std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || std::strchr("<>:\"/\\|?*", c)) return false;
+    if (u < 0x20 || c == '/') return false;
+    if (!e.madeOnUnix && std::strchr("<>:\"\\|?*", c)) return false;
   }
   return true;
 }
@@ -222,28 +235,29 @@ std::string joinDos(const std::string& folder, const std::string& name) {
 struct Extracted {
   bool skip = false;  // not selected
   std::string problem;
-  std::string dosPath;
+  std::string dosPath;  // as the message shows it
+  fs::path hostPath;
   std::unique_ptr<TempFile> temp;
 };
 
 Extracted extractOne(const ContainerReader& zip, const Entry& e, const std::string& located,
                      const std::string& include, const std::string& targetDos, const fs::path& targetHost) {
   Extracted x;
-  const std::string name = bareName(e.name);
-  if (e.folder || !included(include, name)) {
+  const std::string bare = hostBareName(e);
+  const std::string shown = displayName(bare);
+  if (e.folder || !included(include, shown)) {
     x.skip = true;
     return x;
   }
-  if (!safeBareName(name)) {
+  if (!safeBareName(e, bare)) {
     x.problem = "unsafe name, not written";
     return x;
   }
-  x.dosPath = joinDos(targetDos, name);
-  auto host = platform::dos::toHost(x.dosPath);
-  if (!host || host->parent_path().lexically_normal() != targetHost.lexically_normal()) {
-    x.problem = "unsafe name, not written";
-    return x;
-  }
+  // The exact stored name, joined to the folder: no lookup by case, so two
+  // entries whose names differ only in case both come back, and no folder
+  // is searched for each name.
+  x.dosPath = joinDos(targetDos, shown);
+  x.hostPath = targetHost / bare;
   if (!located.empty()) {
     x.problem = located;
     return x;
@@ -281,14 +295,8 @@ int extract(const ContainerReader& zip, const UnpackJob& job, const std::string&
           return true;
         }
         // In order, on this thread: of two entries with the same bare name
-        // the later one stands. The name is looked up only now, as the
-        // files before it are in place: "a" and "A" name one file.
-        const auto final = platform::dos::toHost(x.dosPath);
-        if (!final || final->parent_path().lexically_normal() != targetHost.lexically_normal()) {
-          fail(i, "unsafe name, not written", AUNZIP_E_DAMAGED);
-          return true;
-        }
-        if (!x.temp->renameTo(*final)) {
+        // the later one stands.
+        if (!x.temp->renameTo(x.hostPath)) {
           fail(i, std::string("cannot write: ") + std::strerror(x.temp->error()), AUNZIP_E_WRITE);
           return true;
         }

@@ -187,8 +187,9 @@ void ContainerReader::readDirectory() {
   // As many records as the end record counts, whatever lies beyond.
   for (std::uint64_t i = 0; i < count; ++i) {
     if (r.u32() != kCentralSignature) throw damaged("central directory damaged");
-    r.skip(4);  // versions
     Entry e;
+    e.madeOnUnix = (r.u16() >> 8) == 3;
+    r.skip(2);  // the version needed
     e.flags = r.u16();
     e.method = r.u16();
     e.when.time = r.u16();
@@ -213,9 +214,10 @@ void ContainerReader::readDirectory() {
     e.compressedSize = compressed;
     e.size = size;
     e.localHeaderOffset = offset + before;
-    e.name = readName(e.storedName, (e.flags & kFlagUtf8) != 0, extra);
+    e.hostName = readHostName(e.storedName, (e.flags & kFlagUtf8) != 0, extra);
+    e.name = displayName(e.hostName);
     e.modified = readUnixTime(extra);
-    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || e.storedName.back() == '\\');
+    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
     entries_.push_back(std::move(e));
   }
 }

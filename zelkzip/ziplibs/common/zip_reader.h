@@ -21,7 +21,9 @@ namespace ziplib {
 
 struct Entry {
   std::string storedName;  // the name's bytes as stored
-  std::string name;        // Windows-1252
+  std::string hostName;    // the name as the host spells it (UTF-8)
+  std::string name;        // as the operator reads it: Windows-1252
+  bool madeOnUnix = false;  // only "/" separates folders, "\\" is a character
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   DosDateTime when;
