@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <functional>
 #include <optional>
@@ -363,6 +369,46 @@ TEST_F(JobsTest, EveryHostNameIsStoredExactlyAndComesBack) {
   if (ziptest::haveTool("unzip")) {
     EXPECT_EQ(run("unzip -tq " + quoted(drive / "ALL.ZIP") + " >/dev/null"), 0);
   }
+}
+
+// Special files hung the run: a FIFO in the data folder until it was
+// killed, /dev/zero (through a symlink) grew the container without end, a
+// socket failed every run, a FIFO as the container hung its test. Packing
+// takes only regular files, refuses a special file named alone, and no
+// reader opens one for blocking reads.
+TEST_F(JobsTest, SpecialFilesAreSkippedOrRefusedWithoutHanging) {
+  ziptest::writeFile(drive / "D" / "A.DBF", "a");
+  ASSERT_EQ(::mkfifo((drive / "D" / "P.DBF").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", drive / "D" / "ZERO.DBF");
+  fs::create_symlink("A.DBF", drive / "D" / "L.DBF");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, "D/S.DBF");  // the test stands at the drive's root
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  azip32::PackJob job;
+  job.archive = "C:\\T.ZIP";
+  job.include = "C:\\D\\*.*|";
+  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+  std::vector<std::string> stored;
+  for (const auto& e : ziplib::ContainerReader(drive / "T.ZIP").entries()) stored.push_back(e.name);
+  EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "L.DBF"}));
+
+  for (const char* alone : {"C:\\D\\P.DBF|", "C:\\D\\ZERO.DBF|", "C:\\D\\S.DBF|"}) {
+    job.include = alone;
+    EXPECT_EQ(azip32::runPackJob(job), AZIP_E_READ) << alone;
+  }
+  ::close(sock);
+
+  // A FIFO as the container: packing replaces it, testing refuses it.
+  ASSERT_EQ(::mkfifo((drive / "F.ZIP").c_str(), 0600), 0);
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\F.ZIP"), AUNZIP_E_DAMAGED);
+  EXPECT_EQ(texts(AUNZIP_MSG_ITEM), std::vector<std::string>{"C:\\F.ZIP|not a ZIP container|"});
+  job.archive = "C:\\F.ZIP";
+  job.include = "C:\\D\\A.DBF|";
+  EXPECT_EQ(azip32::runPackJob(job), AZIP_OK);
+  EXPECT_TRUE(fs::is_regular_file(drive / "F.ZIP"));
 }
 
 TEST_F(JobsTest, ExtractionHonoursTheIncludePatterns) {

@@ -16,6 +16,7 @@
 #include "ordered_pipeline.h"
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
+#include "platform/runtime/program_end.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/xbase.h"
 #include "zip_error.h"
@@ -170,14 +171,16 @@ int resultOf(const ZipError& e) {
 
 int pack(const PackJob& job) {
   if (job.recurse || job.saveStructure) return AZIP_E_UNSUPPORTED;
-  if (platform::xbase::AllTrim(job.archive).empty()) return AZIP_E_NO_ARCHIVE;
-  auto container = platform::dos::toHost(platform::xbase::AllTrim(job.archive));
-  if (!container || !container->has_filename()) return AZIP_E_WRITE;
+  const std::string archive = platform::xbase::AllTrim(job.archive);
+  if (archive.empty()) return AZIP_E_NO_ARCHIVE;
+  auto container = platform::dos::toHost(archive);
+  if (!container) throw ZipError(ErrorKind::Write, "the drive of " + archive + " is not ready");
+  if (!container->has_filename()) throw ZipError(ErrorKind::Write, archive + " names no file");
 
   // The first run on a machine finds no archive folder yet.
   std::error_code ec;
   fs::create_directories(container->parent_path(), ec);
-  if (ec) return AZIP_E_WRITE;
+  if (ec) throw ZipError(ErrorKind::Write, "cannot create the folder of " + archive + ": " + ec.message());
 
   const std::vector<Item> items = collect(job.include, *container);
   ContainerWriter writer(*container);
@@ -207,6 +210,8 @@ int runPackJob(const PackJob& job) {
   try {
     return pack(job);
   } catch (const ZipError& e) {
+    // The exports give only a code: the reason goes to standard error.
+    platform::runtime::reportCause(std::string("packing failed: ") + e.what());
     return resultOf(e);
   }
 }
