@@ -3,12 +3,17 @@
 // disk.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "platform/dos/current_dir.h"
 #include "platform/files/file_services.h"
 #include "platform/ui/scripted_backend.h"
+#include "bridge/unzip_file.h"
 #include "run/archive_runs.h"
+#include "run/contents_reports.h"
 #include "support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -114,4 +119,45 @@ TEST_F(ArchiveRunTest, RestoreOfAMissingContainerStillConfirmsAndReportsNothing)
   ASSERT_TRUE(text.has_value());
   EXPECT_NE(text->find("Raspakovan na lokaciju : C:\\VRACENO\r\n    " + std::string(79, '-') + "\r\n     \r\n"),
             std::string::npos);
+}
+
+namespace {
+
+// Writes beyond `bytes` bytes fail (EFBIG), as on a full medium, while the
+// guard lives.
+class FullMedium {
+ public:
+  explicit FullMedium(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullMedium() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+}  // namespace
+
+// A message file that could not be written gave false results: a damaged
+// container passed the test, a listing came back empty and the report
+// listed 0 entries. Such a run has no result, and says why.
+TEST_F(ArchiveRunTest, AMessageFileThatCannotBeWrittenNeverPassesTheTest) {
+  ASSERT_TRUE(C_arhiviraj(run, "C:\\DATA\\*.*", container, report));
+  std::string zip = ziptest::readFile(drive / "ARH" / "01-2001 (2004-03-15) .ZIP");
+  zip[zip.find("KUPCI.DBF") + 9 + 36 + 100] ^= 0x55;  // deflated data of the first entry
+  ziptest::writeFile(drive / "ARH" / "01-2001 (2004-03-15) .ZIP", zip);
+  {
+    FullMedium full(1);
+    EXPECT_FALSE(TestUnZip(container));
+    EXPECT_NE(UnZipRunProblem().find("cannot be written"), std::string::npos) << UnZipRunProblem();
+    EXPECT_TRUE(std::get<std::vector<std::string>>(ViewZip(container)).empty());
+    EXPECT_FALSE(UnZipRunProblem().empty());
+  }
+  EXPECT_EQ(ziptest::messageFilesIn(drive.root()), 0);
+  EXPECT_FALSE(TestUnZip(container));  // with room, the damage is found
+  EXPECT_TRUE(UnZipRunProblem().empty());
 }
