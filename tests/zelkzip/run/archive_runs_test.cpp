@@ -161,3 +161,21 @@ TEST_F(ArchiveRunTest, AMessageFileThatCannotBeWrittenNeverPassesTheTest) {
   EXPECT_FALSE(TestUnZip(container));  // with room, the damage is found
   EXPECT_TRUE(UnZipRunProblem().empty());
 }
+
+// On a medium with room for the container but not the report, the report
+// was left empty and the operator read that it had been saved.
+TEST_F(ArchiveRunTest, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
+  ASSERT_TRUE(C_arhiviraj(run, "C:\\DATA\\*.*", container, report));
+  script->clear();
+  fs::remove(drive / "opened.txt");
+  {
+    FullMedium full(100);
+    ZIP_Spisak(run.aSpisak, container, "C:\\ARH\\NEW.TXT", "C:\\DATA\\*.*");
+  }
+  EXPECT_EQ(script->kinds(), Kinds{"messagebox"});
+  EXPECT_EQ(last().title, "ARHIVIRANO | IZVESTAJ");
+  EXPECT_EQ(last().text.rfind("Sadrzaj arhive NIJE snimljen u fajl:\r\nC:\\ARH\\NEW.TXT\r\n", 0), 0u) << last().text;
+  EXPECT_FALSE(fs::exists(drive / "opened.txt"));  // no editor for a report that is not there
+  EXPECT_FALSE(fs::exists(drive / "ARH" / "NEW.TXT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive / "ARH"), fs::directory_iterator()), 2);  // container, report
+}
