@@ -179,3 +179,14 @@ TEST_F(ArchiveRunTest, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   EXPECT_FALSE(fs::exists(drive / "ARH" / "NEW.TXT"));
   EXPECT_EQ(std::distance(fs::directory_iterator(drive / "ARH"), fs::directory_iterator()), 2);  // container, report
 }
+
+// A symlink planted under the report's name made the report overwrite the
+// link's target. The link is replaced; its target stays as it was.
+TEST_F(ArchiveRunTest, APlantedSymlinkAtTheReportIsReplacedNotFollowed) {
+  ziptest::writeFile(drive / "precious.txt", "keep me");
+  fs::create_symlink(drive / "precious.txt", drive / "ARH" / "01-2001 (2004-03-15) .TXT");
+  EXPECT_TRUE(C_arhiviraj(run, "C:\\DATA\\*.*", container, report));
+  EXPECT_EQ(ziptest::readFile(drive / "precious.txt"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(drive / "ARH" / "01-2001 (2004-03-15) .TXT"));
+  EXPECT_NE(platform::files::readWhole(report)->find("|ARHIVIRANO|"), std::string::npos);
+}
