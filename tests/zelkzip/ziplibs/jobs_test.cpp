@@ -611,3 +611,38 @@ TEST_F(JobsSlowTest, AnEntryStoredPast4GiBIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extraction grew quadratically with the number of entries (each new name
+// rescanned its folder: 16 000 entries took 160 s, our own 70 000-file
+// archive about 50 minutes). A container of 70 000 small entries made
+// here is tested, listed and extracted whole; scripts/bench-zip times it
+// against unzip -q.
+TEST_F(JobsSlowTest, SeventyThousandEntriesAreExtractedWhole) {
+  constexpr int kEntries = 70000;
+  {
+    ziplib::ContainerWriter w(drive / "MANY.ZIP");
+    ziplib::EntryData e;
+    char name[16];
+    for (int i = 0; i < kEntries; ++i) {
+      std::snprintf(name, sizeof name, "F%05d.DBF", i);
+      const std::string data = name;
+      e.name = name;
+      e.size = data.size();
+      e.crc = ziplib::crc32Update(0, data.data(), data.size());
+      w.addWhole(e, data);
+    }
+    w.commit();
+  }
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\MANY.ZIP"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.empty());
+  EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\MANY.ZIP"), AUNZIP_OK);
+  EXPECT_EQ(gMessages.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\MANY.ZIP", "C:\\OUT"), AUNZIP_OK);
+  EXPECT_EQ(texts(AUNZIP_MSG_ITEM).size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(filesIn(drive / "OUT").size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(readFile(drive / "OUT" / "F69999.DBF"), "F69999.DBF");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "message_text.h"
@@ -141,18 +142,17 @@ int test(const ContainerReader& zip, const Messages& m) {
 
 // ---- extract -------------------------------------------------------------
 
-// A file being written beside its final name; removed unless kept.
+// A file being written in the target folder and given its final name only
+// when whole. Where the file system allows it the file has no name until
+// then (O_TMPFILE): one directory operation per file, as a plain create
+// costs, and nothing left behind when the process is killed. Elsewhere it
+// is a temporary name beside the final one, renamed; removed unless kept.
 class TempFile {
  public:
-  explicit TempFile(const fs::path& folder) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      char tag[16];
-      std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(rd()));
-      path_ = folder / (std::string(".~unzip.") + tag + ".tmp");
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
+  explicit TempFile(const fs::path& folder) : folder_(folder) {
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    fd_ = createNamed(path_);
     if (fd_ < 0) error_ = errno;
   }
   ~TempFile() {
@@ -174,24 +174,58 @@ class TempFile {
     }
     return true;
   }
-  // Flushes, dates and closes the file; then it can be renamed into place.
+  // Dates the file; once its batch is on disk it can take its name.
   bool finish(std::time_t modified) {
     const struct timespec times[2] = {{modified, 0}, {modified, 0}};
     ::futimens(fd_, times);
-    if (::fdatasync(fd_) != 0) { error_ = errno; return false; }
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) { error_ = errno; return false; }
     return true;
   }
   bool renameTo(const fs::path& final) {
+    if (path_.empty()) {
+      // Linked under its name at once when the name is free; otherwise under
+      // a temporary name, then renamed over the file that is there.
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, final.c_str(), AT_SYMLINK_FOLLOW) == 0) return closeKept();
+      if (errno != EEXIST) { error_ = errno; return false; }
+      for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        fs::path temp = folder_ / tempName();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) path_ = temp;
+        else if (errno != EEXIST) { error_ = errno; return false; }
+      }
+      if (path_.empty()) { error_ = EEXIST; return false; }
+    }
     if (::rename(path_.c_str(), final.c_str()) != 0) { error_ = errno; return false; }
-    kept_ = true;
-    return true;
+    return closeKept();
   }
 
  private:
-  fs::path path_;
+  static std::string tempName() {
+    // Seeded once per thread: a random_device per file cost more than the
+    // rest of extracting a small entry.
+    thread_local std::mt19937 tags{std::random_device{}()};
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(tags()));
+    return std::string(".~unzip.") + tag + ".tmp";
+  }
+  int createNamed(fs::path& path) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path = folder_ / tempName();
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    path.clear();
+    errno = EEXIST;
+    return -1;
+  }
+  bool closeKept() {
+    kept_ = true;
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) { error_ = errno; return false; }
+    return true;
+  }
+
+  fs::path folder_;
+  fs::path path_;  // the temporary name, if the file has one
   int fd_ = -1;
   int error_ = 0;
   bool kept_ = false;
@@ -275,6 +309,10 @@ Extracted extractOne(const ContainerReader& zip, const Entry& e, const std::stri
   return x;
 }
 
+// Each file of a batch stays open until it is named.
+constexpr std::size_t kBatchFiles = 256;
+constexpr std::uint64_t kBatchBytes = 256ull << 20;
+
 int extract(const ContainerReader& zip, const UnpackJob& job, const std::string& targetDos,
             const fs::path& targetHost, const Messages& m) {
   const auto& entries = zip.entries();
@@ -284,25 +322,47 @@ int extract(const ContainerReader& zip, const UnpackJob& job, const std::string&
     m.say(AUNZIP_MSG_PROBLEM, {storedPathText(entries[i].name), problem});
     if (result == AUNZIP_OK) result = code;
   };
+  // Files are renamed into place in batches, after one sync of the file
+  // system has put the whole batch on disk: a sync per file made a
+  // container of many small entries take dozens of times unzip's time.
+  // Messages still go out in entry order.
+  std::vector<std::pair<std::size_t, Extracted>> batch;
+  std::uint64_t batchBytes = 0;
+  auto settle = [&] {
+    int synced = 0;
+    const int dir = ::open(targetHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::syncfs(dir) != 0) synced = errno;
+    for (auto& [i, x] : batch) {
+      if (!x.problem.empty()) {
+        const bool written = x.problem.rfind("cannot write", 0) == 0;
+        fail(i, x.problem, written ? AUNZIP_E_WRITE : AUNZIP_E_DAMAGED);
+        continue;
+      }
+      // Of two entries with the same bare name the later one stands.
+      if (synced != 0 || !x.temp->renameTo(x.hostPath)) {
+        fail(i, std::string("cannot write: ") + std::strerror(synced ? synced : x.temp->error()), AUNZIP_E_WRITE);
+        continue;
+      }
+      m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), x.dosPath});
+    }
+    if (dir >= 0) {
+      ::fsync(dir);  // the renames
+      ::close(dir);
+    }
+    batch.clear();
+    batchBytes = 0;
+  };
   runOrdered<Extracted>(
-      entries.size(), workerThreads(), 8,
+      entries.size(), workerThreads(), 256,
       [&](std::size_t i) { return extractOne(zip, entries[i], located[i], job.include, targetDos, targetHost); },
       [&](std::size_t i, Extracted& x) {
         if (x.skip) return true;
-        if (!x.problem.empty()) {
-          const bool written = x.problem.rfind("cannot write", 0) == 0;
-          fail(i, x.problem, written ? AUNZIP_E_WRITE : AUNZIP_E_DAMAGED);
-          return true;
-        }
-        // In order, on this thread: of two entries with the same bare name
-        // the later one stands.
-        if (!x.temp->renameTo(x.hostPath)) {
-          fail(i, std::string("cannot write: ") + std::strerror(x.temp->error()), AUNZIP_E_WRITE);
-          return true;
-        }
-        m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), x.dosPath});
+        batchBytes += entries[i].size;
+        batch.emplace_back(i, std::move(x));
+        if (batch.size() >= kBatchFiles || batchBytes >= kBatchBytes) settle();
         return true;
       });
+  settle();
   return result;
 }
 
