@@ -13,6 +13,7 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
+#include "platform/files/work_files.h"
 #include "platform/text/cp1252.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +171,8 @@ long long File::seek(long long offset, int origin) {
   return r;
 }
 
+bool File::markAsWorkFile() { return fd_ >= 0 && markWorkFile(fd_); }
+
 long long File::seekData(long long offset) {
   if (fd_ < 0) return -1;
   off_t r = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
@@ -212,16 +215,19 @@ std::optional<std::string> readWhole(std::string_view dosPath) {
 int writeWhole(std::string_view dosPath, std::string_view bytes) {
   auto host = dos::toHost(dosPath);
   if (!host || !host->has_filename()) return ENOENT;
+  const std::string prefix = ".~" + host->filename().string() + ".";
+  removeStaleWorkFiles(host->parent_path(), prefix, ".tmp");
   std::random_device rd;
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(rd()));
-    temp = host->parent_path() / (".~" + host->filename().string() + "." + tag + ".tmp");
+    temp = host->parent_path() / (prefix + tag + ".tmp");
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return errno;
   }
+  if (fd >= 0) markWorkFile(fd);
   if (fd < 0) return EEXIST;
   File f(fd, 0);
   int e = 0;

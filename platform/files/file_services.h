@@ -49,6 +49,8 @@ class File {
   static File open(std::string_view dosPath, Access access = Access::Read);
 
   bool isOpen() const { return fd_ >= 0; }
+  // Marks the file as a work file of this run (work_files.h).
+  bool markAsWorkFile();
   int lastError() const { return error_; }
 
   // Bytes read or written, or -1.

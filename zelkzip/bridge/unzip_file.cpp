@@ -9,6 +9,7 @@
 #include "bridge/zip_messages.h"
 #include "platform/dos/dos_path.h"
 #include "platform/files/file_services.h"
+#include "platform/files/work_files.h"
 #include "platform/runtime/program_end.h"
 #include "platform/loader/library.h"
 #include "platform/text/xbase.h"
@@ -71,6 +72,7 @@ void UnZipCallBackFromC(void* /*context*/, void* hwnd, int nMsgNum, const char* 
 // Draws message file names until one names no file, and creates it. False
 // when no such file can be created.
 bool CreateMessageFile() {
+  if (auto here = platform::dos::toHost(".")) platform::files::removeStaleWorkFiles(*here, "Z", ".TMP");
   for (int nTry = 0; nTry < 1000; ++nTry) {
     cFileName = "Z" + std::to_string(static_cast<long>(RAND() * 100000) + 1) + ".TMP";
     if (platform::files::exists(cFileName)) continue;

@@ -56,6 +56,9 @@ bool UnZipCallBack(void* /*hwnd*/, int nMsgNum, const std::string& cMsg, const s
   if (cFileName) {
     nHandle = File::createNew(*cFileName);
     gMessageFileError = nHandle.isOpen() ? 0 : nHandle.lastError();
+    // Never packed by a run meanwhile; removed by a later run if this one
+    // is killed.
+    nHandle.markAsWorkFile();
     return nHandle.isOpen();
   }
   if (lClose.value_or(false)) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +16,7 @@
 #include "deflate_codec.h"
 #include "largest_allocation.h"
 #include "pack_job.h"
+#include "platform/files/work_files.h"
 #include "platform/text/cp1252.h"
 #include "support/zip_fixture.h"
 #include "unpack_job.h"
@@ -643,6 +645,46 @@ TEST_F(JobsSlowTest, SeventyThousandEntriesAreExtractedWhole) {
   EXPECT_EQ(texts(AUNZIP_MSG_ITEM).size(), static_cast<std::size_t>(kEntries));
   EXPECT_EQ(filesIn(drive / "OUT").size(), static_cast<std::size_t>(kEntries));
   EXPECT_EQ(readFile(drive / "OUT" / "F69999.DBF"), "F69999.DBF");
+}
+
+}  // namespace
+
+namespace {
+
+// A work file as a run leaves it: marked, and held (live) or not (the run
+// was killed).
+std::optional<int> workFile(const fs::path& p, bool live) {
+  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0 || ::write(fd, "partial", 7) != 7 || !platform::files::markWorkFile(fd)) return std::nullopt;
+  if (live) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// kill -9, SIGTERM and SIGXFSZ left ".~<name>.<tag>.tmp" files that nothing
+// removed (681 MB after three kills), and the next run packed them, and a
+// message file, as data. A later run removes what a killed run left, never
+// packs a run's work files, and leaves a live run's files alone.
+TEST_F(JobsTest, WorkFilesOfKilledRunsAreRemovedAndNeverPacked) {
+  ziptest::writeFile(drive / "D" / "A.DBF", "a");
+  ziptest::writeFile(drive / "D" / "Z7.TMP", "the operator's own file");
+  ASSERT_TRUE(workFile(drive / "D" / ".~T.ZIP.0badf00d.tmp", false)) << "no extended attributes here";
+  ASSERT_TRUE(workFile(drive / "D" / "Z4711.TMP", false));
+  const auto live = workFile(drive / "D" / ".~T.ZIP.12345678.tmp", true);
+  ASSERT_TRUE(live);
+
+  azip32::PackJob job;
+  job.archive = "C:\\D\\T.ZIP";
+  job.include = "C:\\D\\*.*|";
+  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+  std::vector<std::string> stored;
+  for (const auto& e : ziplib::ContainerReader(drive / "D" / "T.ZIP").entries()) stored.push_back(e.name);
+  EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "Z7.TMP"}));
+  EXPECT_EQ(filesIn(drive / "D"),
+            (std::vector<std::string>{".~T.ZIP.12345678.tmp", "A.DBF", "T.ZIP", "Z4711.TMP", "Z7.TMP"}));
+  ::close(*live);
+  platform::files::removeStaleWorkFiles(drive / "D", "Z", ".TMP");
+  EXPECT_EQ(filesIn(drive / "D"), (std::vector<std::string>{".~T.ZIP.12345678.tmp", "A.DBF", "T.ZIP", "Z7.TMP"}));
 }
 
 }  // namespace

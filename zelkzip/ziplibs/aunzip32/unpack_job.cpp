@@ -18,6 +18,7 @@
 #include "ordered_pipeline.h"
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
+#include "platform/files/work_files.h"
 #include "platform/text/xbase.h"
 #include "zip_error.h"
 #include "zip_reader.h"
@@ -211,6 +212,7 @@ class TempFile {
     for (int attempt = 0; attempt < 100; ++attempt) {
       path = folder_ / tempName();
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) platform::files::markWorkFile(fd);
       if (fd >= 0 || errno != EEXIST) return fd;
     }
     path.clear();

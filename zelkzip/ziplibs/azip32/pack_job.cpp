@@ -16,6 +16,7 @@
 #include "ordered_pipeline.h"
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
+#include "platform/files/work_files.h"
 #include "platform/runtime/program_end.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/xbase.h"
@@ -35,6 +36,7 @@ struct Item {
 };
 
 struct Packed {
+  bool gone = false;    // removed since it was listed: nothing to store
   bool stream = false;  // too large to hold: the writer deflates it as it reads
   EntryData entry;
   std::string data;
@@ -50,11 +52,17 @@ class InputFile {
   // it was listed is refused, not read without end.
   explicit InputFile(const Item& item) : item_(item) {
     fd_ = ::open(item.host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0 && errno == ENOENT) return;
     if (fd_ < 0) throw ZipError(ErrorKind::Read, cannotRead(item, errno));
     if (::fstat(fd_, &st_) != 0) throw ZipError(ErrorKind::Read, cannotRead(item, errno));
     if (!S_ISREG(st_.st_mode)) throw ZipError(ErrorKind::Read, "cannot read " + displayName(item.name) + ": not a regular file");
   }
-  ~InputFile() { ::close(fd_); }
+  ~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The file was removed after it was listed (another run's work file, a
+  // table deleted meanwhile): it is not stored, and the packing goes on.
+  bool gone() const { return fd_ < 0; }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
@@ -109,6 +117,9 @@ std::vector<Item> collect(const std::string& include, const fs::path& container)
         struct stat st {};
         if (::stat(it->path().c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) continue;
+        // A run's own files (a message file, a container being written),
+        // of this run, another one, or one that was killed: not data.
+        if (platform::files::isWorkFile(it->path())) continue;
         if (!S_ISREG(st.st_mode)) {
           if (single) throw ZipError(ErrorKind::Read, "cannot read " + displayName(hostName) + ": not a regular file");
           continue;
@@ -134,6 +145,10 @@ std::vector<Item> collect(const std::string& include, const fs::path& container)
 Packed packWhole(const Item& item) {
   Packed p;
   InputFile in(item);
+  if (in.gone()) {
+    p.gone = true;
+    return p;
+  }
   if (in.size() > kWholeEntryLimit) {
     p.stream = true;
     return p;
@@ -189,11 +204,13 @@ int pack(const PackJob& job) {
   runOrdered<Packed>(
       items.size(), workerThreads(), 64, [&](std::size_t i) { return packWhole(items[i]); },
       [&](std::size_t i, Packed& p) {
+        if (p.gone) return true;
         if (!p.stream) {
           writer.addWhole(p.entry, p.data);
           return true;
         }
         InputFile in(items[i]);
+        if (in.gone()) return true;
         writer.addStreamed(items[i].name, in.modified(), in.size(),
                            [&](char* buf, std::size_t n) { return in.read(buf, n); });
         return true;

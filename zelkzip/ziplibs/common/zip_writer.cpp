@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deflate_codec.h"
+#include "platform/files/work_files.h"
 #include "zip64_end.h"
 #include "zip_error.h"
 
@@ -40,6 +41,8 @@ std::string errnoText(const char* what, int e) { return std::string(what) + ": "
 }  // namespace
 
 ContainerWriter::ContainerWriter(fs::path finalPath) : finalPath_(std::move(finalPath)) {
+  // What a killed run left of this container.
+  platform::files::removeStaleWorkFiles(finalPath_.parent_path(), ".~" + finalPath_.filename().string() + ".", ".tmp");
   std::random_device rd;
   for (int attempt = 0; attempt < 100 && !zip_; ++attempt) {
     char tag[16];
