@@ -74,7 +74,8 @@ std::string zip64Records(const std::vector<std::pair<std::string, std::string>>&
     put32(dir, crc);
     put32(dir, 0xFFFFFFFFu);
     put32(dir, 0xFFFFFFFFu);
-    for (std::uint16_t v : {static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(central.size()), 0, 0, 0})
+    for (std::uint16_t v : std::initializer_list<std::uint16_t>{static_cast<std::uint16_t>(name.size()),
+                                                                static_cast<std::uint16_t>(central.size()), 0, 0, 0})
       put16(dir, v);
     put32(dir, 0);
     put32(dir, 0xFFFFFFFFu);

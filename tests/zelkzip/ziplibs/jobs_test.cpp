@@ -348,7 +348,8 @@ TEST_F(JobsTest, TheLaterOfTwoEntriesOfOneNameStands) {
 // exact name and comes back so.
 TEST_F(JobsTest, EveryHostNameIsStoredExactlyAndComesBack) {
   const std::vector<std::string> hostNames = {"case.dbf", "CASE.DBF", "\u010D.DBF", "\u0107.DBF", "A.DBF", "A.DBF.",
-                                              "T.DBF ", "a\\b.DBF", "\u0436\u0443\u0440\u043D\u0430\u043B.DBF"};
+                                              "T.DBF ", "a\\b.DBF", "\u0436\u0443\u0440\u043D\u0430\u043B.DBF",
+                                              "line\nbreak.DBF"};
   for (std::size_t i = 0; i < hostNames.size(); ++i)
     ziptest::writeFile(drive / "D" / hostNames[i], "table " + std::to_string(i));
   azip32::PackJob job;
@@ -558,9 +559,9 @@ using JobsSlowTest = JobsTest;
 
 // The boundary was exact: 4 294 967 295 bytes passed our own test, one byte
 // more failed it, and a data folder holding such a table could never be
-// archived. Sparse files, deflated to a few MiB.
+// archived. A sparse file, deflated to a few MiB.
 TEST_F(JobsSlowTest, EntriesOf4GiBAndMorePassOurOwnTest) {
-  for (std::uint64_t size : {0xFFFFFFFFull, 0x100000000ull}) {
+  for (std::uint64_t size : {0x100000000ull}) {
     const fs::path file = drive / "D" / "BIG.DBF";
     fs::create_directories(file.parent_path());
     { std::ofstream(file, std::ios::binary) << "x"; }

@@ -234,16 +234,16 @@ class TempFile {
 };
 
 // A bare name that names one file in the target folder and nowhere else:
-// not "", "." or "..", no control character. An entry made on Unix carries
-// a host name and is written back exactly; one made elsewhere must also be
-// a name Windows could create (no drive colon, wildcard or other forbidden
-// character).
+// not "", "." or "..", no "/". An entry made on Unix carries a host name
+// and is written back exactly, whatever else it holds; one made elsewhere
+// must also be a name Windows could create (no control character, drive
+// colon, wildcard or other forbidden character).
 bool safeBareName(const Entry& e, std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || c == '/') return false;
-    if (!e.madeOnUnix && std::strchr("<>:\"\\|?*", c)) return false;
+    if (c == '/' || c == '\0') return false;
+    if (!e.madeOnUnix && (u < 0x20 || std::strchr("<>:\"\\|?*", c))) return false;
   }
   return true;
 }
