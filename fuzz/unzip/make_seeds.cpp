@@ -1,6 +1,8 @@
 // Writes the unpack fuzzer's seed containers made by our own packing job
 // into the folder given: stored and deflated entries, a name beyond ASCII
-// (stored as UTF-8), ZIP64 local headers, and the empty container.
+// (stored as UTF-8), ZIP64 local headers, containers whose central records
+// keep sizes and offsets in their ZIP64 fields behind ZIP64 end records,
+// and the empty container.
 // scripts/fuzz-unzip adds containers made by Info-ZIP zip.
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "azip32.h"
+#include "deflate_codec.h"
+#include "zip_bytes.h"
 #include "pack_job.h"
 #include "platform/dos/drive_table.h"
 #include "platform/text/cp1252.h"
@@ -38,6 +42,70 @@ struct Seed {
   std::vector<std::pair<std::string, std::string>> files;  // Windows-1252 name, bytes
   bool zip64;
 };
+
+// A container of stored entries whose records keep every size and offset in
+// their ZIP64 fields, closed by a ZIP64 end record and its locator (the
+// 32-bit end record counting 0xFFFF entries when wideCount).
+std::string zip64Records(const std::vector<std::pair<std::string, std::string>>& files, bool wideCount) {
+  using namespace ziplib;
+  auto extra = [](std::initializer_list<std::uint64_t> values) {
+    std::string out;
+    put16(out, 1);
+    put16(out, static_cast<std::uint16_t>(8 * values.size()));
+    for (auto v : values) put64(out, v);
+    return out;
+  };
+  std::string body, dir;
+  for (const auto& [name, data] : files) {
+    const std::uint32_t crc = crc32Update(0, data.data(), data.size());
+    const std::uint64_t offset = body.size();
+    const std::string local = extra({data.size(), data.size()});
+    put32(body, 0x04034b50);
+    for (std::uint16_t v : {45, 0, 0, 0, 0x21}) put16(body, v);
+    put32(body, crc);
+    put32(body, 0xFFFFFFFFu);
+    put32(body, 0xFFFFFFFFu);
+    put16(body, static_cast<std::uint16_t>(name.size()));
+    put16(body, static_cast<std::uint16_t>(local.size()));
+    body += name + local + data;
+    const std::string central = extra({data.size(), data.size(), offset});
+    put32(dir, 0x02014b50);
+    for (std::uint16_t v : {0x032D, 45, 0, 0, 0, 0x21}) put16(dir, v);
+    put32(dir, crc);
+    put32(dir, 0xFFFFFFFFu);
+    put32(dir, 0xFFFFFFFFu);
+    for (std::uint16_t v : std::initializer_list<std::uint16_t>{static_cast<std::uint16_t>(name.size()),
+                                                                static_cast<std::uint16_t>(central.size()), 0, 0, 0})
+      put16(dir, v);
+    put32(dir, 0);
+    put32(dir, 0xFFFFFFFFu);
+    dir += name + central;
+  }
+  std::string end;
+  put32(end, 0x06064b50);
+  put64(end, 44);
+  put16(end, 45);
+  put16(end, 45);
+  put32(end, 0);
+  put32(end, 0);
+  put64(end, files.size());
+  put64(end, files.size());
+  put64(end, dir.size());
+  put64(end, body.size());
+  put32(end, 0x07064b50);
+  put32(end, 0);
+  put64(end, body.size() + dir.size());
+  put32(end, 1);
+  put32(end, 0x06054b50);
+  const auto count = static_cast<std::uint16_t>(wideCount ? 0xFFFF : files.size());
+  for (std::uint16_t v : {0, 0}) put16(end, v);
+  put16(end, count);
+  put16(end, count);
+  put32(end, 0xFFFFFFFFu);
+  put32(end, 0xFFFFFFFFu);
+  put16(end, 0);
+  return body + dir + end;
+}
 
 }  // namespace
 
@@ -75,6 +143,8 @@ int main(int argc, char** argv) {
     }
     fs::rename(drive / "OUT.ZIP", seeds / all[i].container);
   }
+  writeFile(seeds / "ours-zip64-records.zip", zip64Records({{"A.DBF", rows(6)}, {"B.TXT", "b"}}, false));
+  writeFile(seeds / "ours-zip64-count.zip", zip64Records({{"C.DBF", rows(2)}}, true));
   // The empty container: its end record alone.
   writeFile(seeds / "ours-empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
   fs::remove_all(drive);

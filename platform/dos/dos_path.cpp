@@ -1,5 +1,6 @@
 #include "platform/dos/dos_path.h"
 
+#include <cctype>
 #include <system_error>
 
 #include "platform/dos/current_dir.h"
@@ -31,10 +32,24 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 // The existing entry of folder whose name matches part without regard to
-// case; the exact spelling wins over other spellings.
+// case; the exact spelling wins over other spellings. The spellings the
+// programs use (as given, all upper case, all lower case) are tried
+// directly before the folder is read: reading it for every name made
+// work over many names quadratic.
 std::optional<std::string> matchEntry(const fs::path& folder, const std::string& hostPart) {
   std::error_code ec;
-  if (fs::exists(folder / hostPart, ec)) return hostPart;
+  if (fs::symlink_status(folder / hostPart, ec).type() != fs::file_type::not_found && !ec) return hostPart;
+  for (auto fold : {::toupper, ::tolower}) {
+    std::string spelled = hostPart;
+    bool ascii = true;
+    for (char& c : spelled) {
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    }
+    if (!ascii) break;  // beyond ASCII the code page's pairs decide: read the folder
+    if (spelled != hostPart && fs::symlink_status(folder / spelled, ec).type() != fs::file_type::not_found && !ec)
+      return spelled;
+  }
   fs::directory_iterator it(folder, ec), end;
   if (ec) return std::nullopt;
   const std::string want = text::utf8ToCp1252(hostPart);

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
+#include "platform/files/work_files.h"
 #include "platform/text/cp1252.h"
 
 namespace fs = std::filesystem;
@@ -101,11 +104,25 @@ File& File::operator=(File&& o) noexcept {
 }
 File::~File() { close(); }
 
+// Keeps the descriptor only for a regular file, and then in blocking mode.
+File File::regularOnly(int fd) {
+  if (fd < 0) return File(-1, errno);
+  struct stat st {};
+  int e = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+  if (e == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) e = errno;
+  if (e != 0) {
+    ::close(fd);
+    return File(-1, e);
+  }
+  return File(fd, 0);
+}
+
 File File::create(std::string_view dosPath) {
   auto host = dos::toHost(dosPath);
   if (!host) return File(-1, ENOENT);
-  int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return File(fd, fd < 0 ? errno : 0);
+  // O_NONBLOCK: a FIFO at the name must not hold the open; O_TRUNC leaves
+  // such files alone.
+  return regularOnly(::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
 }
 
 File File::createNew(std::string_view dosPath) {
@@ -118,8 +135,7 @@ File File::createNew(std::string_view dosPath) {
 File File::open(std::string_view dosPath, Access access) {
   auto host = dos::toHost(dosPath);
   if (!host) return File(-1, ENOENT);
-  int fd = ::open(host->c_str(), openFlags(access) | O_CLOEXEC);
-  return File(fd, fd < 0 ? errno : 0);
+  return regularOnly(::open(host->c_str(), openFlags(access) | O_CLOEXEC | O_NONBLOCK));
 }
 
 long File::read(char* buffer, long count) {
@@ -155,6 +171,19 @@ long long File::seek(long long offset, int origin) {
   return r;
 }
 
+bool File::markAsWorkFile() { return fd_ >= 0 && markWorkFile(fd_); }
+
+long long File::seekData(long long offset) {
+  if (fd_ < 0) return -1;
+  off_t r = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+  if (r < 0 && errno != ENXIO) {
+    // A file system without hole information: everything is data.
+    r = ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
+  }
+  if (r < 0) error_ = errno;
+  return r;
+}
+
 bool File::flush() {
   if (fd_ < 0) return false;
   if (::fsync(fd_) != 0) { error_ = errno; return false; }
@@ -184,10 +213,31 @@ std::optional<std::string> readWhole(std::string_view dosPath) {
 }
 
 int writeWhole(std::string_view dosPath, std::string_view bytes) {
-  File f = File::create(dosPath);
-  if (!f.isOpen()) return f.lastError();
-  if (f.write(bytes) < 0) return f.lastError();
-  if (!f.close()) return f.lastError();
+  auto host = dos::toHost(dosPath);
+  if (!host || !host->has_filename()) return ENOENT;
+  const std::string prefix = ".~" + host->filename().string() + ".";
+  removeStaleWorkFiles(host->parent_path(), prefix, ".tmp");
+  std::random_device rd;
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(rd()));
+    temp = host->parent_path() / (prefix + tag + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd >= 0) markWorkFile(fd);
+  if (fd < 0) return EEXIST;
+  File f(fd, 0);
+  int e = 0;
+  if (f.write(bytes) < 0 || !f.flush()) e = f.lastError();
+  if (!f.close() && e == 0) e = f.lastError();
+  if (e == 0 && ::rename(temp.c_str(), host->c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return e;
+  }
   return 0;
 }
 

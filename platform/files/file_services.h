@@ -40,13 +40,17 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
-  // Creates or truncates the file.
+  // Creates or truncates the file. A symlink at the name is not followed.
   static File create(std::string_view dosPath);
-  // Creates the file only when no file of that name exists.
+  // Creates the file only when no file of that name (nor a symlink) exists.
   static File createNew(std::string_view dosPath);
+  // Opens a regular file. A FIFO, device or socket is refused (EINVAL) and
+  // a folder too (EISDIR), without waiting: nothing reads them without end.
   static File open(std::string_view dosPath, Access access = Access::Read);
 
   bool isOpen() const { return fd_ >= 0; }
+  // Marks the file as a work file of this run (work_files.h).
+  bool markAsWorkFile();
   int lastError() const { return error_; }
 
   // Bytes read or written, or -1.
@@ -54,20 +58,29 @@ class File {
   long write(std::string_view bytes);
   // Origin 0 start, 1 current, 2 end; the new offset or -1.
   long long seek(long long offset, int origin = 0);
+  // Moves to the first byte at or after offset that is data, not a hole
+  // of a sparse file (holes read as zeros); -1 at the end of the file.
+  long long seekData(long long offset);
   // Pushes the data to the device (fsync).
   bool flush();
   bool close();
 
  private:
   explicit File(int fd, int error) : fd_(fd), error_(error) {}
+  static File regularOnly(int fd);
+  friend int writeWhole(std::string_view dosPath, std::string_view bytes);
   int fd_ = -1;
   int error_ = 0;
 };
 
-// The whole content, or nothing when the file cannot be read.
+// The whole content, or nothing when the file cannot be read (or is not a
+// regular file).
 std::optional<std::string> readWhole(std::string_view dosPath);
 
-// Writes the whole content in place (create or truncate). 0 or the errno.
+// Replaces the file with the content: written to a new file beside it,
+// flushed, and renamed over the name, so that a symlink or FIFO standing
+// at the name is replaced, never followed, and a failure leaves the
+// earlier file as it was. 0 or the errno.
 int writeWhole(std::string_view dosPath, std::string_view bytes);
 
 // 0 or the errno.

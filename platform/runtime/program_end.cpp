@@ -1,14 +1,26 @@
 #include "platform/runtime/program_end.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "platform/text/cp1252.h"
 #include "platform/ui/dialogs.h"
 
 namespace platform::runtime {
 
 void endProgram(int status) { throw ProgramEnd{status}; }
+
+void reportCause(std::string_view cause) {
+  std::string line = program_invocation_short_name;
+  line += ": ";
+  line += text::cp1252ToUtf8(cause);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
 
 void runtimeError(std::string_view what, std::string_view where) {
   std::string text = "Greska: ";
@@ -18,6 +30,7 @@ void runtimeError(std::string_view what, std::string_view where) {
     text += where;
   }
   text += "\r\nProgram se prekida.";
+  reportCause(std::string(what) + (where.empty() ? "" : " (" + std::string(where) + ")"));
   try {
     ui::messageBox(text, "GRESKA PROGRAMA", ui::kButtonsOk | ui::kIconStop | ui::kForeground);
   } catch (...) {

@@ -25,6 +25,11 @@ struct ProgramEnd {
 // ends the program with kExitRuntimeError.
 [[noreturn]] void runtimeError(std::string_view what, std::string_view where);
 
+// Writes why something failed to standard error, one line, for whoever
+// runs the program from a terminal or a script: the messages the operator
+// sees keep their fixed texts. The text is Windows-1252.
+void reportCause(std::string_view cause);
+
 // Runs a program's entry and returns its exit status. Unhandled exceptions
 // and out-of-memory reach the general error handler here.
 int runMain(const std::function<void()>& entry);

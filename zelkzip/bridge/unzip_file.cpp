@@ -1,12 +1,16 @@
 #include "bridge/unzip_file.h"
 
+#include <cstring>
 #include <optional>
 
 #include "XBTBase1.h"
 #include "aunzip32.h"
 #include "bap.h"
 #include "bridge/zip_messages.h"
+#include "platform/dos/dos_path.h"
 #include "platform/files/file_services.h"
+#include "platform/files/work_files.h"
+#include "platform/runtime/program_end.h"
 #include "platform/loader/library.h"
 #include "platform/text/xbase.h"
 #include "platform/ui/dialogs.h"
@@ -20,6 +24,15 @@ enum class UnzipMode { Extract, View, Test };
 
 // The message file of the unpack run under way.
 std::string cFileName;
+// Why the last unpack run failed as a run, "" when it did not.
+std::string cRunProblem;
+
+void RunFailed(const std::string& why) {
+  cRunProblem = why;
+  platform::runtime::reportCause(why);
+}
+
+std::string CurrentFolderText() { return platform::dos::absolute(".") ? platform::dos::absolute(".")->str() : "."; }
 
 struct Aunzip32 {
   decltype(&addUNZIP_Initialise) Initialise;
@@ -59,12 +72,18 @@ void UnZipCallBackFromC(void* /*context*/, void* hwnd, int nMsgNum, const char* 
 // Draws message file names until one names no file, and creates it. False
 // when no such file can be created.
 bool CreateMessageFile() {
+  if (auto here = platform::dos::toHost(".")) platform::files::removeStaleWorkFiles(*here, "Z", ".TMP");
   for (int nTry = 0; nTry < 1000; ++nTry) {
     cFileName = "Z" + std::to_string(static_cast<long>(RAND() * 100000) + 1) + ".TMP";
     if (platform::files::exists(cFileName)) continue;
     if (UnZipCallBack(nullptr, 0, "", cFileName)) return true;
-    if (!platform::files::exists(cFileName)) return false;  // not a race: the folder refuses
+    if (!platform::files::exists(cFileName)) {  // not a race: the folder refuses
+      RunFailed("the message file " + cFileName + " cannot be created in " + CurrentFolderText() + ": " +
+                std::strerror(messageFileError()));
+      return false;
+    }
   }
+  RunFailed("no free message file name in " + CurrentFolderText());
   return false;
 }
 
@@ -77,6 +96,7 @@ void DropMessageFile() {
 // (no message file, no library).
 std::optional<std::vector<std::string>> UnZipRun(const std::string& cArcFile, UnzipMode mode,
                                                  const std::string& cPath) {
+  cRunProblem.clear();
   if (!CreateMessageFile()) return std::nullopt;
 
   const BA_WINDOW_NUMBER_TEXT pCallBack = BACALLBACK(&UnZipCallBackFromC, nullptr, BA_FORM_WINDOW_NUMBER_TEXT);
@@ -87,6 +107,7 @@ std::optional<std::vector<std::string>> UnZipRun(const std::string& cArcFile, Un
   if (!lLoaded || !pCallBack) {
     BAFREECALLBACK(pCallBack);
     DropMessageFile();
+    RunFailed(lLoaded ? "the message callback cannot be made" : "aunzip32.dll cannot be loaded");
     return std::nullopt;
   }
 
@@ -106,9 +127,21 @@ std::optional<std::vector<std::string>> UnZipRun(const std::string& cArcFile, Un
   lib.reset();
   BAFREECALLBACK(pCallBack);
 
-  UnZipCallBack(nullptr, 0, "", std::nullopt, true);
+  // Lines that did not reach the file would make a damaged container pass
+  // and a listing come back short: such a run has no result.
+  if (!UnZipCallBack(nullptr, 0, "", std::nullopt, true)) {
+    platform::files::erase(cFileName);
+    RunFailed("the message file " + cFileName + " in " + CurrentFolderText() + " cannot be written: " +
+              std::strerror(messageFileError()));
+    return std::nullopt;
+  }
   std::vector<std::string> aRecords;
   File nHandle = File::open(cFileName);
+  if (!nHandle.isOpen()) {
+    RunFailed("the message file " + cFileName + " cannot be read: " + std::strerror(nHandle.lastError()));
+    platform::files::erase(cFileName);
+    return std::nullopt;
+  }
   for (std::string cRecord = ReadFlatRecord(nHandle); !cRecord.empty(); cRecord = ReadFlatRecord(nHandle))
     aRecords.push_back(cRecord);
   nHandle.close();
@@ -146,5 +179,9 @@ ZipListing ViewZip(const std::string& cArcFile, bool lFullPath) {
 
 bool TestUnZip(const std::string& cArcFile) {
   auto aRecords = UnZipRun(cArcFile, UnzipMode::Test, "");
+  if (aRecords)
+    for (const auto& cRecord : *aRecords) platform::runtime::reportCause("test of " + cArcFile + ": " + cRecord);
   return aRecords && aRecords->empty();
 }
+
+const std::string& UnZipRunProblem() { return cRunProblem; }

@@ -16,5 +16,12 @@ std::vector<std::string> UnZipFile(const std::string& cArcFile, const std::strin
 using ZipListing = std::variant<std::vector<std::string>, std::vector<std::vector<std::string>>>;
 ZipListing ViewZip(const std::string& cArcFile, bool lFullPath = false);
 
-// True when the library's test reported no problem.
+// True when the library's test reported no problem. False also when the
+// test could not be made or its messages not be kept (no message file, a
+// full medium): a test that was not made never passes.
 bool TestUnZip(const std::string& cArcFile);
+
+// Why the last of the three could not be made or its messages were lost
+// ("" when it ran and every message came back). Its list is then empty or
+// short, and it said why on standard error.
+const std::string& UnZipRunProblem();

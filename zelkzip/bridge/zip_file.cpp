@@ -3,6 +3,7 @@
 #include "azip32.h"
 #include "platform/files/file_services.h"
 #include "platform/loader/library.h"
+#include "platform/runtime/program_end.h"
 #include "platform/text/xbase.h"
 #include "platform/ui/dialogs.h"
 
@@ -60,7 +61,16 @@ bool ZipFile(const ZipFiles& xFile, const std::optional<std::string>& cArcFileIn
   else return false;  // a list names no container
 
   for (const auto& cFile : aFiles) {
-    if (!platform::files::exists(cFile)) return false;
+    // "|" ends each pattern in the include text: a pattern holding one
+    // would be packed as two other patterns, material nobody named.
+    if (cFile.find('|') != std::string::npos) {
+      platform::runtime::reportCause("the file pattern " + cFile + " holds \"|\" and cannot be packed");
+      return false;
+    }
+    if (!platform::files::exists(cFile)) {
+      platform::runtime::reportCause("no file matches " + cFile);
+      return false;
+    }
   }
   const std::string cFiles = ZipIncludeText(aFiles);
 
@@ -70,6 +80,7 @@ bool ZipFile(const ZipFiles& xFile, const std::optional<std::string>& cArcFileIn
   auto lib = platform::loader::Library::load("azip32.dll");
   Azip32 az{};
   if (!lib || !az.bind(*lib)) {
+    platform::runtime::reportCause("azip32.dll cannot be loaded");
     platform::ui::messageBox("Could not find the addZip azip32.dll file!", "DLL missing");
     return false;
   }

@@ -1,5 +1,7 @@
 #include "bridge/zip_messages.h"
 
+#include <cerrno>
+
 #include "platform/text/xbase.h"
 
 using platform::files::File;
@@ -33,22 +35,41 @@ bool ReadOneRecord(File& f, std::string& cRecord, std::string* cErrorRecord) {
 
 }  // namespace
 
+namespace {
+int gMessageFileError = 0;
+
+void writeLine(File& f, const std::string& line) {
+  if (!f.isOpen()) {
+    if (gMessageFileError == 0) gMessageFileError = EBADF;
+    return;
+  }
+  const long n = f.write(line);
+  if (n != static_cast<long>(line.size()) && gMessageFileError == 0) gMessageFileError = n < 0 ? f.lastError() : EIO;
+}
+}  // namespace
+
+int messageFileError() { return gMessageFileError; }
+
 bool UnZipCallBack(void* /*hwnd*/, int nMsgNum, const std::string& cMsg, const std::optional<std::string>& cFileName,
                    std::optional<bool> lClose) {
   static File nHandle;
   if (cFileName) {
     nHandle = File::createNew(*cFileName);
+    gMessageFileError = nHandle.isOpen() ? 0 : nHandle.lastError();
+    // Never packed by a run meanwhile; removed by a later run if this one
+    // is killed.
+    nHandle.markAsWorkFile();
     return nHandle.isOpen();
   }
   if (lClose.value_or(false)) {
-    nHandle.close();
-    return true;
+    if (nHandle.isOpen() && !nHandle.close() && gMessageFileError == 0) gMessageFileError = nHandle.lastError();
+    return gMessageFileError == 0;
   }
   if (nMsgNum == 22 || nMsgNum == 21) {
-    nHandle.write(cMsg + CRLF);
+    writeLine(nHandle, cMsg + CRLF);
   } else if (nMsgNum == 15) {
     const auto aZipInfo = SplitZipMessage(cMsg);
-    nHandle.write((aZipInfo.size() >= 2 ? aZipInfo[1] : cMsg) + CRLF);
+    writeLine(nHandle, (aZipInfo.size() >= 2 ? aZipInfo[1] : cMsg) + CRLF);
   }
   return true;
 }

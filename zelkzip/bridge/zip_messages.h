@@ -17,10 +17,15 @@
 //     message 15 the second field of its text (the whole text when it has
 //     no second field), each as a line ended by CR LF; other messages write
 //     nothing.
-// Forms 2 and 3 return true.
+// Form 2 returns whether every line went into the file whole and the file
+// was closed without error (a full or failing medium would otherwise pass
+// for a run without messages); form 3 returns true. messageFileError()
+// gives the errno of the first failure since form 1, 0 if none.
 bool UnZipCallBack(void* hwnd, int nMsgNum, const std::string& cMsg,
                    const std::optional<std::string>& cFileName = std::nullopt,
                    std::optional<bool> lClose = std::nullopt);
+
+int messageFileError();
 
 // The pieces of the text each ended by "|", in order; text after the last
 // "|" is not a field.

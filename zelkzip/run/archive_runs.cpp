@@ -2,6 +2,7 @@
 
 #include "bridge/unzip_file.h"
 #include "bridge/zip_file.h"
+#include "platform/runtime/program_end.h"
 #include "platform/ui/dialogs.h"
 #include "run/contents_reports.h"
 #include "xc_lib/xc_cekaj/wait_windows.h"
@@ -12,18 +13,29 @@ bool C_arhiviraj(ArchiveRunContext& run, const std::string& ZIP_FajlMaterijal, c
   bool q = ZipFile(ZIP_FajlMaterijal, ZIP_FajlKontejner);
   if (!q) {
     yc_cekaj_kraj();
+    platform::runtime::reportCause("GRESKA u arhiviranju: " + ZIP_FajlKontejner + " was not made");
     platform::ui::messageBox(ZIP_FajlKontejner, "GRESKA u arhiviranju");
     return false;
   }
   q = TestUnZip(ZIP_FajlKontejner);
   if (!q) {
     yc_cekaj_kraj();
+    platform::runtime::reportCause("Arhiva NEISPRAVNA: " + ZIP_FajlKontejner + " did not pass the test" +
+                                   (UnZipRunProblem().empty() ? "" : " (" + UnZipRunProblem() + ")"));
     // The damaged container stays where it is.
     platform::ui::messageBox(ZIP_FajlKontejner, "Arhiva NEISPRAVNA");
     return false;
   }
   yc_cekaj_kraj();
   run.aSpisak = std::get<std::vector<std::string>>(ViewZip(ZIP_FajlKontejner, false));
+  // A listing whose messages were lost is no list of the container: no
+  // report with missing entries.
+  if (!UnZipRunProblem().empty()) {
+    platform::runtime::reportCause("GRESKA u arhiviranju: " + ZIP_FajlKontejner + " could not be listed (" +
+                                   UnZipRunProblem() + ")");
+    platform::ui::messageBox(ZIP_FajlKontejner, "GRESKA u arhiviranju");
+    return false;
+  }
   ZIP_Spisak(run.aSpisak, ZIP_FajlKontejner, ZIP_FajlIzvestaj, ZIP_FajlMaterijal);
   return true;
 }

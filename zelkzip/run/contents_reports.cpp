@@ -1,10 +1,12 @@
 #include "run/contents_reports.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "bridge/zip_messages.h"
 #include "platform/files/file_services.h"
 #include "platform/process/run_program.h"
+#include "platform/runtime/program_end.h"
 #include "platform/text/date_format.h"
 #include "platform/text/xbase.h"
 #include "platform/ui/dialogs.h"
@@ -74,7 +76,16 @@ std::string stampLine(const platform::clock::LocalTime& t) {
 }
 
 void writeTellAndShow(const std::string& path, const std::string& bytes, const std::string& title) {
-  platform::files::writeWhole(path, bytes);
+  // Written beside its name and renamed into place: a symlink planted at
+  // the name is replaced, not followed, and a full medium leaves no
+  // half report under it.
+  if (const int e = platform::files::writeWhole(path, bytes)) {
+    const std::string why = std::strerror(e);
+    platform::runtime::reportCause("the report " + path + " cannot be written: " + why);
+    // Nothing to show in the editor; the run goes on.
+    platform::ui::messageBox("Sadrzaj arhive NIJE snimljen u fajl:\r\n" + path + "\r\n" + why, title);
+    return;
+  }
   platform::ui::messageBox("Sadrzaj arhive snimljen u fajl:\r\n" + path, title);
   // The whole path is the editor's command line, blanks and all.
   platform::process::runAndWait("NOTEPAD.EXE " + path);

@@ -1,7 +1,10 @@
 #include "run/copy_medium.h"
 
 #include "XBTBase1.h"
+#include <cstring>
+
 #include "platform/files/file_services.h"
+#include "platform/runtime/program_end.h"
 #include "platform/text/xbase.h"
 #include "platform/ui/dialogs.h"
 #include "xc_lib/xc_cekaj/wait_windows.h"
@@ -12,15 +15,26 @@ using namespace platform::xbase;
 
 std::string slovo_drajva() {
   const std::string drajv = Gde_Exe() + "\\DBF\\DRAJV.ZEL";
-  if (!platform::files::exists(drajv)) platform::files::writeWhole(drajv, "\r\nD");
-  const std::string cDrajv = AllTrim(platform::files::readWhole(drajv).value_or(""));
+  if (!platform::files::exists(drajv)) {
+    if (const int e = platform::files::writeWhole(drajv, "\r\nD"))
+      platform::runtime::reportCause(drajv + ": " + std::strerror(e));
+  }
+  // Trimming blanks never changes which letter comes first, so the file is
+  // read only up to its first letter, in pieces, skipping the holes of a
+  // sparse file: a file of any size costs no memory. A file that is not a
+  // regular file is not opened (it could block or never end): D.
   std::string letter = "D";
-  for (char Dslovo : cDrajv) {
-    const auto code = static_cast<unsigned char>(Dslovo);
-    if (code > 64 && code < 91) {
-      letter = std::string(1, Dslovo);
-      break;
+  platform::files::File f = platform::files::File::open(drajv);
+  char cDrajv[65536];
+  for (long long at = f.seekData(0); at >= 0; at = f.seekData(at)) {
+    const long nDrajv = f.read(cDrajv, sizeof cDrajv);
+    if (nDrajv <= 0) break;
+    for (long i = 0; i < nDrajv; ++i) {
+      const char Dslovo = cDrajv[i];
+      const auto code = static_cast<unsigned char>(Dslovo);
+      if (code > 64 && code < 91) return std::string(1, Dslovo);
     }
+    at += nDrajv;
   }
   return letter;
 }

@@ -1,6 +1,9 @@
 // The benchmark's helper (scripts/bench-zip), not part of the program:
 //   zip_bench generate FOLDER MEGABYTES   dBase-like tables, always the same
 //   zip_bench pack-test PATTERN CONTAINER    ZipFile, then TestUnZip
+//   zip_bench many FOLDER COUNT           COUNT small files (a few bytes each)
+//   zip_bench pack PATTERN CONTAINER      ZipFile
+//   zip_bench extract CONTAINER FOLDER    UnZipFile
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -111,6 +114,15 @@ int generate(const std::string& folder, double megabytes) {
   return 0;
 }
 
+int many(const std::string& folder, int count) {
+  char name[32];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "/F%06d.DBF", i);
+    std::ofstream(folder + name, std::ios::binary) << "row " << i << "\r\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +131,11 @@ int main(int argc, char** argv) {
     if (!ZipFile(std::string(argv[2]), std::string(argv[3]))) return 2;
     return TestUnZip(argv[3]) ? 0 : 3;
   }
-  std::fprintf(stderr, "usage: zip_bench generate FOLDER MEGABYTES | pack-test PATTERN CONTAINER\n");
+  if (argc == 4 && std::string(argv[1]) == "many") return many(argv[2], std::stoi(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "pack") return ZipFile(std::string(argv[2]), std::string(argv[3])) ? 0 : 2;
+  if (argc == 4 && std::string(argv[1]) == "extract") return UnZipFile(argv[2], argv[3]).empty() ? 2 : 0;
+  std::fprintf(stderr,
+               "usage: zip_bench generate FOLDER MEGABYTES | many FOLDER COUNT | pack-test PATTERN CONTAINER |"
+               " pack PATTERN CONTAINER | extract CONTAINER FOLDER\n");
   return 1;
 }

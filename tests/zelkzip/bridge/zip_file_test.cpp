@@ -92,3 +92,21 @@ TEST_F(ZipFileTest, AMissingLibraryIsReportedAndFails) {
   EXPECT_EQ(dialogs->records()[0].title, "DLL missing");
   EXPECT_EQ(ziptest::readFile(drive / "OLD.ZIP"), "an earlier container");
 }
+
+namespace {
+
+// A "|" in the data folder's name split the include text: a sibling file
+// and a subfolder's table were archived instead of the data, and the run
+// reported success. Such a pattern is refused before any packing.
+TEST_F(ZipFileTest, APatternHoldingTheSeparatorIsRefused) {
+  ziptest::writeFile(drive / "A|B" / "2001" / "KUPCI.DBF", "data");
+  ziptest::writeFile(drive / "A", "a sibling file");
+  ziptest::writeFile(drive / "A|B" / "2001" / "B" / "2001" / "X.DBF", "a subfolder's table");
+  fs::current_path(drive / "A|B" / "2001");
+  EXPECT_FALSE(ZipFile(std::string("C:\\A|B\\2001\\*.*"), std::string("C:\\OUT.ZIP")));
+  EXPECT_FALSE(ZipFile(std::vector<std::string>{"C:\\DATA\\*.*", "C:\\A|B\\2001\\*.*"}, std::string("C:\\OUT.ZIP")));
+  EXPECT_FALSE(fs::exists(drive / "OUT.ZIP"));
+  fs::current_path(drive.root());
+}
+
+}  // namespace

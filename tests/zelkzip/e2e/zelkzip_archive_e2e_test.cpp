@@ -71,3 +71,17 @@ TEST_F(ArchiveEndToEnd, ADriveThatIsNotMappedEndsWithTheDriveMessage) {
   EXPECT_NE(out.find("Drajv nije u redu - kopiranje nije moguce"), std::string::npos) << out;
   EXPECT_TRUE(fs::is_empty(usb));
 }
+
+// With drive C not mapped the run ended in "GRESKA u arhiviranju" with no
+// hint of the cause. The fixed texts stay; the reasons go to standard
+// error, for the packing and for the copy alike.
+TEST_F(ArchiveEndToEnd, EveryFailureMessageHasItsReasonOnStandardError) {
+  std::map<std::string, std::string> env{{"ZELK_NOTEPAD", "true"}, {"ZELK_DRIVE_C", (drive / "missing").string()}};
+  const auto r = e2e::runZelkzip(program, program, env, "\ny\n\ny\n\n");
+  const std::string& out = r.output;
+  EXPECT_NE(out.find("=== GRESKA u arhiviranju ==="), std::string::npos) << out;
+  EXPECT_NE(out.find("ZELKZIP: packing failed: the drive of C:\\ZELK-ARHIVA\\" + name + " is not ready"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("Drajv nije u redu - kopiranje nije moguce"), std::string::npos) << out;
+  EXPECT_NE(out.find("ZELKZIP: FILECOPY: cannot read C:\\ZELK-ARHIVA\\" + name), std::string::npos) << out;
+}

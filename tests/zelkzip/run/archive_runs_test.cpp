@@ -3,12 +3,17 @@
 // disk.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "platform/dos/current_dir.h"
 #include "platform/files/file_services.h"
 #include "platform/ui/scripted_backend.h"
+#include "bridge/unzip_file.h"
 #include "run/archive_runs.h"
+#include "run/contents_reports.h"
 #include "support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -114,4 +119,74 @@ TEST_F(ArchiveRunTest, RestoreOfAMissingContainerStillConfirmsAndReportsNothing)
   ASSERT_TRUE(text.has_value());
   EXPECT_NE(text->find("Raspakovan na lokaciju : C:\\VRACENO\r\n    " + std::string(79, '-') + "\r\n     \r\n"),
             std::string::npos);
+}
+
+namespace {
+
+// Writes beyond `bytes` bytes fail (EFBIG), as on a full medium, while the
+// guard lives.
+class FullMedium {
+ public:
+  explicit FullMedium(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullMedium() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+}  // namespace
+
+// A message file that could not be written gave false results: a damaged
+// container passed the test, a listing came back empty and the report
+// listed 0 entries. Such a run has no result, and says why.
+TEST_F(ArchiveRunTest, AMessageFileThatCannotBeWrittenNeverPassesTheTest) {
+  ASSERT_TRUE(C_arhiviraj(run, "C:\\DATA\\*.*", container, report));
+  std::string zip = ziptest::readFile(drive / "ARH" / "01-2001 (2004-03-15) .ZIP");
+  zip[zip.find("KUPCI.DBF") + 9 + 36 + 100] ^= 0x55;  // deflated data of the first entry
+  ziptest::writeFile(drive / "ARH" / "01-2001 (2004-03-15) .ZIP", zip);
+  {
+    FullMedium full(1);
+    EXPECT_FALSE(TestUnZip(container));
+    EXPECT_NE(UnZipRunProblem().find("cannot be written"), std::string::npos) << UnZipRunProblem();
+    EXPECT_TRUE(std::get<std::vector<std::string>>(ViewZip(container)).empty());
+    EXPECT_FALSE(UnZipRunProblem().empty());
+  }
+  EXPECT_EQ(ziptest::messageFilesIn(drive.root()), 0);
+  EXPECT_FALSE(TestUnZip(container));  // with room, the damage is found
+  EXPECT_TRUE(UnZipRunProblem().empty());
+}
+
+// On a medium with room for the container but not the report, the report
+// was left empty and the operator read that it had been saved.
+TEST_F(ArchiveRunTest, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
+  ASSERT_TRUE(C_arhiviraj(run, "C:\\DATA\\*.*", container, report));
+  script->clear();
+  fs::remove(drive / "opened.txt");
+  {
+    FullMedium full(100);
+    ZIP_Spisak(run.aSpisak, container, "C:\\ARH\\NEW.TXT", "C:\\DATA\\*.*");
+  }
+  EXPECT_EQ(script->kinds(), Kinds{"messagebox"});
+  EXPECT_EQ(last().title, "ARHIVIRANO | IZVESTAJ");
+  EXPECT_EQ(last().text.rfind("Sadrzaj arhive NIJE snimljen u fajl:\r\nC:\\ARH\\NEW.TXT\r\n", 0), 0u) << last().text;
+  EXPECT_FALSE(fs::exists(drive / "opened.txt"));  // no editor for a report that is not there
+  EXPECT_FALSE(fs::exists(drive / "ARH" / "NEW.TXT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive / "ARH"), fs::directory_iterator()), 2);  // container, report
+}
+
+// A symlink planted under the report's name made the report overwrite the
+// link's target. The link is replaced; its target stays as it was.
+TEST_F(ArchiveRunTest, APlantedSymlinkAtTheReportIsReplacedNotFollowed) {
+  ziptest::writeFile(drive / "precious.txt", "keep me");
+  fs::create_symlink(drive / "precious.txt", drive / "ARH" / "01-2001 (2004-03-15) .TXT");
+  EXPECT_TRUE(C_arhiviraj(run, "C:\\DATA\\*.*", container, report));
+  EXPECT_EQ(ziptest::readFile(drive / "precious.txt"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(drive / "ARH" / "01-2001 (2004-03-15) .TXT"));
+  EXPECT_NE(platform::files::readWhole(report)->find("|ARHIVIRANO|"), std::string::npos);
 }

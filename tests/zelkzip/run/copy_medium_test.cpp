@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "tests/support/temp_drive.h"
 #include "XBTBase1.h"
@@ -67,6 +70,37 @@ INSTANTIATE_TEST_SUITE_P(Contents, DriveLetterFile,
                                            LetterCase{"lowerThenUpper", "xG", "G"}, LetterCase{"single", "A", "A"},
                                            LetterCase{"highBytesIgnored", "\xC8\x8A" "E", "E"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// DRAJV.ZEL as a FIFO hung the run; as a huge sparse file it was read whole
+// into memory ("nema dovoljno memorije"); as a dangling symlink it created
+// the link's target. Each now gives D, reading only what the letter needs.
+TEST_F(CopyTest, AHostileDriveLetterFileGivesALetterWithoutHangingOrFollowing) {
+  const fs::path file = drive / "ZELK" / "DBF" / "DRAJV.ZEL";
+  const fs::path target = drive / "elsewhere.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string letter;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "D"},
+      // 40 GB of hole, then the letter.
+      {"a sparse file of 40 GB", [&] {
+         std::ofstream(file, std::ios::binary) << " ";
+         fs::resize_file(file, 40'000'000'000ull);
+         std::ofstream(file, std::ios::binary | std::ios::in | std::ios::ate) << "G";
+       }, "G"},
+      {"a dangling symlink", [&] { fs::create_symlink(target, file); }, "D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    c.make();
+    EXPECT_EQ(slovo_drajva(), c.letter);
+    EXPECT_FALSE(fs::exists(target));
+  }
+  fs::remove(file);
+}
 
 TEST_F(CopyTest, AMissingDriveLetterFileIsCreatedWithD) {
   EXPECT_EQ(slovo_drajva(), "D");

@@ -1,10 +1,23 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <functional>
+#include <optional>
+#include <regex>
 
 #include "aunzip32.h"
 #include "azip32.h"
 #include "deflate_codec.h"
 #include "largest_allocation.h"
 #include "pack_job.h"
+#include "platform/files/work_files.h"
+#include "platform/text/cp1252.h"
 #include "support/zip_fixture.h"
 #include "unpack_job.h"
 #include "zip_bytes.h"
@@ -53,43 +66,81 @@ constexpr std::size_t kLocalCompressed = 18, kLocalSize = 22, kCentralCompressed
 // no writer makes: records placed at will.
 struct Record {
   std::string name, data;
-  std::uint32_t offset;  // of the local header the record names
+  std::uint64_t offset;  // of the local header the record names
+  bool zip64 = false;    // sizes and offset in the record's ZIP64 field
 };
 void put16s(std::string& out, std::initializer_list<std::uint16_t> values) {
   for (std::uint16_t v : values) ziplib::put16(out, v);
 }
-std::string storedLocal(const std::string& name, const std::string& data) {
+std::string zip64Extra(std::initializer_list<std::uint64_t> values) {
+  std::string out;
+  put16s(out, {ziplib::kExtraZip64, static_cast<std::uint16_t>(8 * values.size())});
+  for (std::uint64_t v : values) ziplib::put64(out, v);
+  return out;
+}
+// The local header of a stored entry; with zip64 its sizes are in its
+// ZIP64 field. The data follows unless only the header is wanted.
+std::string storedLocal(const std::string& name, const std::string& data, bool zip64 = false,
+                        std::optional<std::uint32_t> crc = std::nullopt, std::uint64_t size = 0) {
+  if (!crc) size = data.size();
   std::string out;
   ziplib::put32(out, 0x04034b50);
-  put16s(out, {20, 0, 0, 0, 0x21});  // version, flags, method, time, date
-  ziplib::put32(out, ziplib::crc32Update(0, data.data(), data.size()));
-  ziplib::put32(out, static_cast<std::uint32_t>(data.size()));
-  ziplib::put32(out, static_cast<std::uint32_t>(data.size()));
-  ziplib::put16(out, static_cast<std::uint16_t>(name.size()));
-  ziplib::put16(out, 0);
-  return out + name + data;
+  put16s(out, {45, 0, 0, 0, 0x21});  // version, flags, method, time, date
+  ziplib::put32(out, crc ? *crc : ziplib::crc32Update(0, data.data(), data.size()));
+  const std::uint32_t size32 = zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(size);
+  ziplib::put32(out, size32);
+  ziplib::put32(out, size32);
+  const std::string extra = zip64 ? zip64Extra({size, size}) : "";
+  put16s(out, {static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(extra.size())});
+  return out + name + extra + (crc ? "" : data);
 }
-std::string withDirectory(const std::string& body, const std::vector<Record>& records) {
+// The central directory and end record for the records, the body being
+// bodySize bytes long (only its size matters).
+std::string directoryFor(std::uint64_t bodySize, const std::vector<Record>& records,
+                         std::uint32_t crc = 0, std::uint64_t size = 0) {
   std::string dir;
   for (const Record& r : records) {
+    const bool given = !r.data.empty() || size == 0;
+    const std::uint64_t n = given ? r.data.size() : size;
     ziplib::put32(dir, 0x02014b50);
-    put16s(dir, {20, 20, 0, 0, 0, 0x21});  // versions, flags, method, time, date
-    ziplib::put32(dir, ziplib::crc32Update(0, r.data.data(), r.data.size()));
-    ziplib::put32(dir, static_cast<std::uint32_t>(r.data.size()));
-    ziplib::put32(dir, static_cast<std::uint32_t>(r.data.size()));
-    put16s(dir, {static_cast<std::uint16_t>(r.name.size()), 0, 0, 0, 0});  // name, extra, comment, disk, internal
+    put16s(dir, {45, 45, 0, 0, 0, 0x21});  // versions, flags, method, time, date
+    ziplib::put32(dir, given ? ziplib::crc32Update(0, r.data.data(), r.data.size()) : crc);
+    const std::string extra = r.zip64 ? zip64Extra({n, n, r.offset}) : "";
+    ziplib::put32(dir, r.zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(n));
+    ziplib::put32(dir, r.zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(n));
+    // name, extra, comment, disk, internal
+    put16s(dir, {static_cast<std::uint16_t>(r.name.size()), static_cast<std::uint16_t>(extra.size()), 0, 0, 0});
     ziplib::put32(dir, 0);  // external attributes
-    ziplib::put32(dir, r.offset);
-    dir += r.name;
+    ziplib::put32(dir, r.zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(r.offset));
+    dir += r.name + extra;
   }
   std::string end;
+  const bool wide = bodySize >= ziplib::kMax32;
+  if (wide) {  // the ZIP64 end record and its locator
+    ziplib::put32(end, 0x06064b50);
+    ziplib::put64(end, 44);
+    put16s(end, {45, 45});
+    ziplib::put32(end, 0);
+    ziplib::put32(end, 0);
+    ziplib::put64(end, records.size());
+    ziplib::put64(end, records.size());
+    ziplib::put64(end, dir.size());
+    ziplib::put64(end, bodySize);
+    ziplib::put32(end, 0x07064b50);
+    ziplib::put32(end, 0);
+    ziplib::put64(end, bodySize + dir.size());
+    ziplib::put32(end, 1);
+  }
   ziplib::put32(end, 0x06054b50);
   const auto count = static_cast<std::uint16_t>(records.size());
   put16s(end, {0, 0, count, count});
   ziplib::put32(end, static_cast<std::uint32_t>(dir.size()));
-  ziplib::put32(end, static_cast<std::uint32_t>(body.size()));
+  ziplib::put32(end, wide ? ziplib::kMax32 : static_cast<std::uint32_t>(bodySize));
   ziplib::put16(end, 0);
-  return body + dir + end;
+  return dir + end;
+}
+std::string withDirectory(const std::string& body, const std::vector<Record>& records) {
+  return body + directoryFor(body.size(), records);
 }
 
 // The extra field of the container's first local header.
@@ -150,6 +201,48 @@ TEST_F(JobsTest, Zip64LocalHeadersAreWrittenAndReadBack) {
   EXPECT_TRUE(readFile(drive / "OUT" / "BIG.DBF") == big);
 }
 
+// Sound ZIP64 containers failed our own test ("local header CRC or sizes
+// differ from the central directory"): the central directory's ZIP64 field
+// was not applied to sizes and offsets, and listings showed 4294967295.
+TEST_F(JobsTest, Zip64FieldsOfTheCentralDirectoryAreApplied) {
+  const std::string a = ziptest::tableBytes(4, 30), b = "b";
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false when it cannot be made here
+  };
+  const std::vector<Case> cases = {
+      {"sizes and offsets all in ZIP64 fields",
+       [&] {
+         const std::string la = storedLocal("A.DBF", a, true), lb = storedLocal("B.TXT", b, true);
+         ziptest::writeFile(drive / "Z.ZIP", withDirectory(la + lb, {{"A.DBF", a, 0, true}, {"B.TXT", b, la.size(), true}}));
+         return true;
+       }},
+      {"Info-ZIP zip -fz",
+       [&] {
+         if (!ziptest::haveTool("zip")) return false;
+         ziptest::writeFile(drive / "IZ" / "A.DBF", a);
+         ziptest::writeFile(drive / "IZ" / "B.TXT", b);
+         fs::remove(drive / "Z.ZIP");
+         return run("cd " + quoted(drive / "IZ") + " && zip -q -X -fz ../Z.ZIP A.DBF B.TXT") == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.make()) continue;
+    EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\Z.ZIP"), AUNZIP_OK);
+    EXPECT_TRUE(gMessages.empty()) << gMessages.front().text;
+    EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\Z.ZIP"), AUNZIP_OK);
+    ASSERT_EQ(gMessages.size(), 2u);
+    // name, method, bare name, size: the true size, not 4294967295
+    EXPECT_EQ(std::regex_replace(gMessages[0].text, std::regex(R"(^([^|]*)\|[^|]*\|([^|]*\|[^|]*)\|.*)"), "$1 $2"),
+              "A.DBF A.DBF|" + std::to_string(a.size()));
+    fs::remove_all(drive / "OUT");
+    EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\Z.ZIP", "C:\\OUT"), AUNZIP_OK);
+    EXPECT_EQ(readFile(drive / "OUT" / "A.DBF"), a);
+    EXPECT_EQ(readFile(drive / "OUT" / "B.TXT"), b);
+  }
+}
+
 TEST_F(JobsTest, MoreThan65535EntriesNeedZip64AndGetIt) {
   {
     ziplib::ContainerWriter w(drive / "MANY.ZIP");
@@ -171,11 +264,15 @@ TEST_F(JobsTest, MoreThan65535EntriesNeedZip64AndGetIt) {
   }
 }
 
+// Entries made elsewhere (Windows tools, "\" a separator) must be names
+// Windows could create; entries made on Unix, as ours are, carry host
+// names and come back exactly. Neither ever writes outside the target.
 TEST_F(JobsTest, ExtractionWritesOnlySafeBareNamesInsideTheTarget) {
+  const std::vector<std::string> names = {"../../ESCAPE.TXT", "..", ".", "", "C:EVIL.TXT", "DIR\\..",
+                                          "SUB/OK.TXT", "A|B.TXT", "WILD*.TXT", "DIR/"};
   {
-    ziplib::ContainerWriter w(drive / "EVIL.ZIP");
-    for (std::string name : {"../../ESCAPE.TXT", "..", ".", "", "C:EVIL.TXT", "DIR\\..", "SUB/OK.TXT",
-                             "A|B.TXT", "WILD*.TXT", "DIR/"}) {
+    ziplib::ContainerWriter w(drive / "UNIX.ZIP");
+    for (const std::string& name : names) {
       ziplib::EntryData e;
       e.name = name;
       e.size = 4;
@@ -184,29 +281,53 @@ TEST_F(JobsTest, ExtractionWritesOnlySafeBareNamesInsideTheTarget) {
     }
     w.commit();
   }
-  fs::create_directories(drive / "T");
-  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\EVIL.ZIP", "C:\\T"), AUNZIP_E_DAMAGED);
-  EXPECT_EQ(filesIn(drive / "T"), (std::vector<std::string>{"ESCAPE.TXT", "OK.TXT"}));
-  EXPECT_EQ(filesIn(drive.root()), std::vector<std::string>{"EVIL.ZIP"});
-  EXPECT_EQ(texts(AUNZIP_MSG_ITEM), (std::vector<std::string>{"..\\..\\ESCAPE.TXT|C:\\T\\ESCAPE.TXT|",
-                                                                "SUB\\OK.TXT|C:\\T\\OK.TXT|"}));
-  EXPECT_EQ(texts(AUNZIP_MSG_PROBLEM).size(), 7u);  // all but the two files and the folder entry
+  std::string body;
+  std::vector<Record> records;
+  for (const std::string& name : names) {
+    records.push_back({name, "data", body.size()});
+    body += storedLocal(name, "data");
+  }
+  ziptest::writeFile(drive / "DOS.ZIP", withDirectory(body, records));
+
+  struct Case {
+    const char* made;
+    std::string zip;
+    std::vector<std::string> written, items;
+    std::size_t problems;
+  };
+  const std::vector<Case> cases = {
+      {"elsewhere", "DOS.ZIP", {"ESCAPE.TXT", "OK.TXT"},
+       {"..\\..\\ESCAPE.TXT|C:\\T\\ESCAPE.TXT|", "SUB\\OK.TXT|C:\\T\\OK.TXT|"}, 7},
+      {"on Unix", "UNIX.ZIP", {"A|B.TXT", "C:EVIL.TXT", "DIR\\..", "ESCAPE.TXT", "OK.TXT", "WILD*.TXT"},
+       {"..\\..\\ESCAPE.TXT|C:\\T\\ESCAPE.TXT|", "C:EVIL.TXT|C:\\T\\C:EVIL.TXT|", "DIR\\..|C:\\T\\DIR\\..|",
+        "SUB\\OK.TXT|C:\\T\\OK.TXT|", "A_B.TXT|C:\\T\\A_B.TXT|", "WILD*.TXT|C:\\T\\WILD*.TXT|"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.made);
+    fs::remove_all(drive / "T");
+    fs::create_directories(drive / "T");
+    EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\" + c.zip, "C:\\T"), AUNZIP_E_DAMAGED);
+    EXPECT_EQ(filesIn(drive / "T"), c.written);
+    EXPECT_EQ(filesIn(drive.root()), (std::vector<std::string>{"DOS.ZIP", "UNIX.ZIP"}));
+    EXPECT_EQ(texts(AUNZIP_MSG_ITEM), c.items);
+    EXPECT_EQ(texts(AUNZIP_MSG_PROBLEM).size(), c.problems);  // "", ".", "..", and more when made elsewhere
+  }
 }
 
-// Names are the same file on Windows when they differ only in case or in
-// trailing dots; one file must come out, the later entry's.
+// The same name twice: one file, the later entry's. Names that differ
+// only in case or in a trailing dot are different host files: both come
+// back (only one came back, and a restore lost the other table).
 TEST_F(JobsTest, TheLaterOfTwoEntriesOfOneNameStands) {
   struct Case {
     const char* fault;
     std::string first, second;
+    std::size_t files;
   };
   const std::vector<Case> cases = {
-      {"the same name", "X.TXT", "X.TXT"},
-      // Each worker looked the name up before the earlier file was in
-      // place: both were written, side by side.
-      {"names differing in case", "x.txt", "X.TXT"},
-      {"names beyond ASCII differing in case", "\xE8.TXT", "\xC8.TXT"},
-      {"a name with a trailing dot", "Y.", "Y"},
+      {"the same name", "X.TXT", "X.TXT", 1},
+      {"names differing in case", "x.txt", "X.TXT", 2},
+      {"names beyond ASCII differing in case", "\xE8.TXT", "\xC8.TXT", 2},
+      {"a name with a trailing dot", "Y.", "Y", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -215,9 +336,82 @@ TEST_F(JobsTest, TheLaterOfTwoEntriesOfOneNameStands) {
     fs::remove_all(drive / "OUT");
     EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\TWO.ZIP", "C:\\OUT"), AUNZIP_OK);
     const auto files = filesIn(drive / "OUT");
-    ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
-    EXPECT_EQ(readFile(drive / "OUT" / files.back()), "second");
+    ASSERT_EQ(files.size(), c.files) << ::testing::PrintToString(files);
+    EXPECT_EQ(readFile(drive / "OUT" / platform::text::cp1252ToUtf8(c.second)), "second");
   }
+}
+
+// Host files were lost or mixed up while the run reported success: of two
+// names differing in case or in characters Windows-1252 lacks only one was
+// stored, "A.DBF." was stored with A.DBF's bytes, and a name holding "\",
+// a trailing dot or blank failed every run. Each is stored once under its
+// exact name and comes back so.
+TEST_F(JobsTest, EveryHostNameIsStoredExactlyAndComesBack) {
+  const std::vector<std::string> hostNames = {"case.dbf", "CASE.DBF", "\u010D.DBF", "\u0107.DBF", "A.DBF", "A.DBF.",
+                                              "T.DBF ", "a\\b.DBF", "\u0436\u0443\u0440\u043D\u0430\u043B.DBF",
+                                              "line\nbreak.DBF"};
+  for (std::size_t i = 0; i < hostNames.size(); ++i)
+    ziptest::writeFile(drive / "D" / hostNames[i], "table " + std::to_string(i));
+  azip32::PackJob job;
+  job.archive = "C:\\ALL.ZIP";
+  job.include = "C:\\D\\*.*|";
+  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\ALL.ZIP"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.empty());
+  EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\ALL.ZIP"), AUNZIP_OK);
+  EXPECT_EQ(gMessages.size(), hostNames.size());
+  // The operator reads names in Windows-1252, with "?" for what it lacks.
+  for (const auto& m : gMessages) EXPECT_EQ(m.text.find('\xE8'), std::string::npos) << m.text;
+  EXPECT_NE(std::find_if(gMessages.begin(), gMessages.end(), [](const Message& m) { return m.text.rfind("?.DBF|", 0) == 0; }),
+            gMessages.end());
+
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\ALL.ZIP", "C:\\OUT"), AUNZIP_OK);
+  EXPECT_EQ(filesIn(drive / "OUT").size(), hostNames.size());
+  for (std::size_t i = 0; i < hostNames.size(); ++i)
+    EXPECT_EQ(readFile(drive / "OUT" / hostNames[i]), "table " + std::to_string(i)) << hostNames[i];
+  if (ziptest::haveTool("unzip")) {
+    EXPECT_EQ(run("unzip -tq " + quoted(drive / "ALL.ZIP") + " >/dev/null"), 0);
+  }
+}
+
+// Special files hung the run: a FIFO in the data folder until it was
+// killed, /dev/zero (through a symlink) grew the container without end, a
+// socket failed every run, a FIFO as the container hung its test. Packing
+// takes only regular files, refuses a special file named alone, and no
+// reader opens one for blocking reads.
+TEST_F(JobsTest, SpecialFilesAreSkippedOrRefusedWithoutHanging) {
+  ziptest::writeFile(drive / "D" / "A.DBF", "a");
+  ASSERT_EQ(::mkfifo((drive / "D" / "P.DBF").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", drive / "D" / "ZERO.DBF");
+  fs::create_symlink("A.DBF", drive / "D" / "L.DBF");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, "D/S.DBF");  // the test stands at the drive's root
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  azip32::PackJob job;
+  job.archive = "C:\\T.ZIP";
+  job.include = "C:\\D\\*.*|";
+  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+  std::vector<std::string> stored;
+  for (const auto& e : ziplib::ContainerReader(drive / "T.ZIP").entries()) stored.push_back(e.name);
+  EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "L.DBF"}));
+
+  for (const char* alone : {"C:\\D\\P.DBF|", "C:\\D\\ZERO.DBF|", "C:\\D\\S.DBF|"}) {
+    job.include = alone;
+    EXPECT_EQ(azip32::runPackJob(job), AZIP_E_READ) << alone;
+  }
+  ::close(sock);
+
+  // A FIFO as the container: packing replaces it, testing refuses it.
+  ASSERT_EQ(::mkfifo((drive / "F.ZIP").c_str(), 0600), 0);
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\F.ZIP"), AUNZIP_E_DAMAGED);
+  EXPECT_EQ(texts(AUNZIP_MSG_ITEM), std::vector<std::string>{"C:\\F.ZIP|not a ZIP container|"});
+  job.archive = "C:\\F.ZIP";
+  job.include = "C:\\D\\A.DBF|";
+  EXPECT_EQ(azip32::runPackJob(job), AZIP_OK);
+  EXPECT_TRUE(fs::is_regular_file(drive / "F.ZIP"));
 }
 
 TEST_F(JobsTest, ExtractionHonoursTheIncludePatterns) {
@@ -356,6 +550,142 @@ TEST_F(JobsTest, AFailedPackingLeavesTheEarlierContainerAlone) {
   job.archive = "C:\\FILE\\X.ZIP";
   job.include = "C:\\D\\*.*|";
   EXPECT_EQ(azip32::runPackJob(job), AZIP_E_WRITE);
+}
+
+// ---- slow: entries of 4 GiB and more, many entries ---------------------------
+// Run by scripts/test; a quick run leaves them out with ctest -LE slow.
+
+using JobsSlowTest = JobsTest;
+
+// The boundary was exact: 4 294 967 295 bytes passed our own test, one byte
+// more failed it, and a data folder holding such a table could never be
+// archived. A sparse file, deflated to a few MiB.
+TEST_F(JobsSlowTest, EntriesOf4GiBAndMorePassOurOwnTest) {
+  for (std::uint64_t size : {0x100000000ull}) {
+    const fs::path file = drive / "D" / "BIG.DBF";
+    fs::create_directories(file.parent_path());
+    { std::ofstream(file, std::ios::binary) << "x"; }
+    fs::resize_file(file, size);
+    azip32::PackJob job;
+    job.archive = "C:\\BIG.ZIP";
+    job.include = "C:\\D\\*.*|";
+    ASSERT_EQ(azip32::runPackJob(job), AZIP_OK) << size;
+    EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\BIG.ZIP"), AUNZIP_OK) << size;
+    EXPECT_TRUE(gMessages.empty()) << gMessages.front().text;
+    EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\BIG.ZIP"), AUNZIP_OK);
+    ASSERT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(gMessages[0].text.rfind("BIG.DBF|Deflated|BIG.DBF|" + std::to_string(size) + "|", 0), 0u)
+        << gMessages[0].text;
+    fs::remove(file);
+  }
+}
+
+// An entry whose local header lies past 4 GiB: its offset is only in the
+// central record's ZIP64 field. The container is sparse: a stored entry of
+// 4 GiB of zeros, then a small one.
+TEST_F(JobsSlowTest, AnEntryStoredPast4GiBIsFound) {
+  const std::uint64_t hole = 0x100000001ull;
+  std::uint32_t crc = 0;
+  {
+    const std::string zeros(1u << 24, '\0');
+    for (std::uint64_t done = 0; done < hole; done += zeros.size())
+      crc = ziplib::crc32Update(crc, zeros.data(), std::min<std::uint64_t>(zeros.size(), hole - done));
+  }
+  const std::string la = storedLocal("A.DBF", "", true, crc, hole);
+  const std::string lb = storedLocal("B.DBF", "past 4 GiB", true);
+  const std::uint64_t bAt = la.size() + hole;
+  const fs::path zip = drive / "FAR.ZIP";
+  {
+    std::ofstream out(zip, std::ios::binary);
+    out << la;
+    out.seekp(static_cast<std::streamoff>(bAt));
+    out << lb << directoryFor(bAt + lb.size(), {{"A.DBF", "", 0, true}, {"B.DBF", "past 4 GiB", bAt, true}}, crc, hole);
+  }
+  // Only the small entry is read: the large one is tested in the case above.
+  EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\FAR.ZIP"), AUNZIP_OK);
+  ASSERT_EQ(gMessages.size(), 2u);
+  EXPECT_EQ(gMessages[0].text.rfind("A.DBF|Stored|A.DBF|4294967297|4294967297|", 0), 0u) << gMessages[0].text;
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\FAR.ZIP", "C:\\OUT", "B.DBF|"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.size() == 1 && gMessages[0].number == AUNZIP_MSG_ITEM);
+  EXPECT_EQ(readFile(drive / "OUT" / "B.DBF"), "past 4 GiB");
+  if (ziptest::haveTool("unzip")) {
+    EXPECT_EQ(run("unzip -tq " + quoted(zip) + " B.DBF >/dev/null"), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Extraction grew quadratically with the number of entries (each new name
+// rescanned its folder: 16 000 entries took 160 s, our own 70 000-file
+// archive about 50 minutes). A container of 70 000 small entries made
+// here is tested, listed and extracted whole; scripts/bench-zip times it
+// against unzip -q.
+TEST_F(JobsSlowTest, SeventyThousandEntriesAreExtractedWhole) {
+  constexpr int kEntries = 70000;
+  {
+    ziplib::ContainerWriter w(drive / "MANY.ZIP");
+    ziplib::EntryData e;
+    char name[16];
+    for (int i = 0; i < kEntries; ++i) {
+      std::snprintf(name, sizeof name, "F%05d.DBF", i);
+      const std::string data = name;
+      e.name = name;
+      e.size = data.size();
+      e.crc = ziplib::crc32Update(0, data.data(), data.size());
+      w.addWhole(e, data);
+    }
+    w.commit();
+  }
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\MANY.ZIP"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.empty());
+  EXPECT_EQ(unpack(aunzip32::Mode::View, "C:\\MANY.ZIP"), AUNZIP_OK);
+  EXPECT_EQ(gMessages.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\MANY.ZIP", "C:\\OUT"), AUNZIP_OK);
+  EXPECT_EQ(texts(AUNZIP_MSG_ITEM).size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(filesIn(drive / "OUT").size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(readFile(drive / "OUT" / "F69999.DBF"), "F69999.DBF");
+}
+
+}  // namespace
+
+namespace {
+
+// A work file as a run leaves it: marked, and held (live) or not (the run
+// was killed).
+std::optional<int> workFile(const fs::path& p, bool live) {
+  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0 || ::write(fd, "partial", 7) != 7 || !platform::files::markWorkFile(fd)) return std::nullopt;
+  if (live) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// kill -9, SIGTERM and SIGXFSZ left ".~<name>.<tag>.tmp" files that nothing
+// removed (681 MB after three kills), and the next run packed them, and a
+// message file, as data. A later run removes what a killed run left, never
+// packs a run's work files, and leaves a live run's files alone.
+TEST_F(JobsTest, WorkFilesOfKilledRunsAreRemovedAndNeverPacked) {
+  ziptest::writeFile(drive / "D" / "A.DBF", "a");
+  ziptest::writeFile(drive / "D" / "Z7.TMP", "the operator's own file");
+  ASSERT_TRUE(workFile(drive / "D" / ".~T.ZIP.0badf00d.tmp", false)) << "no extended attributes here";
+  ASSERT_TRUE(workFile(drive / "D" / "Z4711.TMP", false));
+  const auto live = workFile(drive / "D" / ".~T.ZIP.12345678.tmp", true);
+  ASSERT_TRUE(live);
+
+  azip32::PackJob job;
+  job.archive = "C:\\D\\T.ZIP";
+  job.include = "C:\\D\\*.*|";
+  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+  std::vector<std::string> stored;
+  for (const auto& e : ziplib::ContainerReader(drive / "D" / "T.ZIP").entries()) stored.push_back(e.name);
+  EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "Z7.TMP"}));
+  EXPECT_EQ(filesIn(drive / "D"),
+            (std::vector<std::string>{".~T.ZIP.12345678.tmp", "A.DBF", "T.ZIP", "Z4711.TMP", "Z7.TMP"}));
+  ::close(*live);
+  platform::files::removeStaleWorkFiles(drive / "D", "Z", ".TMP");
+  EXPECT_EQ(filesIn(drive / "D"), (std::vector<std::string>{".~T.ZIP.12345678.tmp", "A.DBF", "T.ZIP", "Z7.TMP"}));
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // it to the device, reads it back against the source, and only then
 // renames it over the target's name; on any failure it removes the
 // temporary file and the target's previous content stays as it was.
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "XBTBase1.h"
 #include "platform/dos/dos_path.h"
 #include "platform/files/file_services.h"
+#include "platform/runtime/program_end.h"
 
 #define XBT_EXPORT __attribute__((visibility("default")))
 
@@ -45,21 +48,33 @@ bool sameContent(const std::string& a, const std::string& b) {
   }
 }
 
+int failed(const std::string& what, int e) {
+  platform::runtime::reportCause("FILECOPY: " + what + (e ? std::string(": ") + std::strerror(e) : std::string()));
+  return 0;
+}
+
 int copyVerified(const std::string& source, const std::string& target) {
   files::File from = files::File::open(source);
-  if (!from.isOpen()) return 0;
+  if (!from.isOpen()) return failed("cannot read " + source, from.lastError());
   std::string temp;
   files::File to;
   for (int attempt = 0; attempt < 20 && !to.isOpen(); ++attempt) {
     temp = temporaryBeside(target);
     to = files::File::createNew(temp);
-    if (!to.isOpen() && to.lastError() != EEXIST) return 0;  // drive not ready, not writable
+    if (!to.isOpen() && to.lastError() != EEXIST)  // drive not ready, not writable
+      return failed("cannot write beside " + target, to.lastError());
   }
-  if (!to.isOpen()) return 0;
+  if (!to.isOpen()) return failed("no free temporary name beside " + target, 0);
   const bool written = copyInto(from, to) && to.flush() && to.close();
-  if (!written || !sameContent(source, temp) || files::renameFile(temp, target) != 0) {
+  const int writeError = to.lastError() ? to.lastError() : from.lastError();
+  const bool same = written && sameContent(source, temp);
+  const int renamed = same ? files::renameFile(temp, target) : 0;
+  if (!written || !same || renamed != 0) {
     files::erase(temp);
-    return 0;
+    return failed(!written ? "cannot copy " + source + " to " + target
+                  : !same  ? "the copy at " + target + " differs from " + source
+                           : "cannot put the copy in place as " + target,
+                  !written ? writeError : renamed);
   }
   files::flushFolder(platform::dos::splitLast(target).first);
   return 1;

@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "message_text.h"
 #include "ordered_pipeline.h"
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
+#include "platform/files/work_files.h"
 #include "platform/text/xbase.h"
 #include "zip_error.h"
 #include "zip_reader.h"
@@ -46,6 +48,16 @@ std::string methodName(std::uint16_t method) {
   return "Method " + std::to_string(method);
 }
 
+// The last name of the entry's path as the host spells it: after the last
+// "/", and for entries not made on Unix after the last "\\" too.
+std::string hostBareName(const Entry& e) {
+  std::string_view name = e.hostName;
+  const char* separators = e.madeOnUnix ? "/" : "/\\";
+  while (!name.empty() && std::strchr(separators, name.back())) name.remove_suffix(1);
+  const auto sep = name.find_last_of(separators);
+  return std::string(sep == std::string_view::npos ? name : name.substr(sep + 1));
+}
+
 std::unique_ptr<ContainerReader> openContainer(const std::string& archive, std::string& problem) {
   auto host = platform::dos::toHost(archive);
   if (!host) {
@@ -65,7 +77,7 @@ std::unique_ptr<ContainerReader> openContainer(const std::string& archive, std::
 int view(const ContainerReader& zip, const Messages& m) {
   for (const Entry& e : zip.entries()) {
     m.say(e.folder ? AUNZIP_MSG_FOLDER : AUNZIP_MSG_FILE,
-          {storedPathText(e.name), methodName(e.method), bareName(e.name), std::to_string(e.size),
+          {storedPathText(e.name), methodName(e.method), displayName(hostBareName(e)), std::to_string(e.size),
            std::to_string(e.compressedSize), std::to_string(savedPercent(e.size, e.compressedSize)),
            dosDateText(e.when), dosTimeText(e.when)});
   }
@@ -131,18 +143,17 @@ int test(const ContainerReader& zip, const Messages& m) {
 
 // ---- extract -------------------------------------------------------------
 
-// A file being written beside its final name; removed unless kept.
+// A file being written in the target folder and given its final name only
+// when whole. Where the file system allows it the file has no name until
+// then (O_TMPFILE): one directory operation per file, as a plain create
+// costs, and nothing left behind when the process is killed. Elsewhere it
+// is a temporary name beside the final one, renamed; removed unless kept.
 class TempFile {
  public:
-  explicit TempFile(const fs::path& folder) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      char tag[16];
-      std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(rd()));
-      path_ = folder / (std::string(".~unzip.") + tag + ".tmp");
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
+  explicit TempFile(const fs::path& folder) : folder_(folder) {
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    fd_ = createNamed(path_);
     if (fd_ < 0) error_ = errno;
   }
   ~TempFile() {
@@ -164,37 +175,75 @@ class TempFile {
     }
     return true;
   }
-  // Flushes, dates and closes the file; then it can be renamed into place.
+  // Dates the file; once its batch is on disk it can take its name.
   bool finish(std::time_t modified) {
     const struct timespec times[2] = {{modified, 0}, {modified, 0}};
     ::futimens(fd_, times);
-    if (::fdatasync(fd_) != 0) { error_ = errno; return false; }
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) { error_ = errno; return false; }
     return true;
   }
   bool renameTo(const fs::path& final) {
+    if (path_.empty()) {
+      // Linked under its name at once when the name is free; otherwise under
+      // a temporary name, then renamed over the file that is there.
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, final.c_str(), AT_SYMLINK_FOLLOW) == 0) return closeKept();
+      if (errno != EEXIST) { error_ = errno; return false; }
+      for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        fs::path temp = folder_ / tempName();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) path_ = temp;
+        else if (errno != EEXIST) { error_ = errno; return false; }
+      }
+      if (path_.empty()) { error_ = EEXIST; return false; }
+    }
     if (::rename(path_.c_str(), final.c_str()) != 0) { error_ = errno; return false; }
-    kept_ = true;
-    return true;
+    return closeKept();
   }
 
  private:
-  fs::path path_;
+  static std::string tempName() {
+    // Seeded once per thread: a random_device per file cost more than the
+    // rest of extracting a small entry.
+    thread_local std::mt19937 tags{std::random_device{}()};
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(tags()));
+    return std::string(".~unzip.") + tag + ".tmp";
+  }
+  int createNamed(fs::path& path) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path = folder_ / tempName();
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) platform::files::markWorkFile(fd);
+      if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    path.clear();
+    errno = EEXIST;
+    return -1;
+  }
+  bool closeKept() {
+    kept_ = true;
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) { error_ = errno; return false; }
+    return true;
+  }
+
+  fs::path folder_;
+  fs::path path_;  // the temporary name, if the file has one
   int fd_ = -1;
   int error_ = 0;
   bool kept_ = false;
 };
 
-// A bare name that Windows could create in the target folder and nowhere
-// else: no drive colon, no separator, no wildcard or other forbidden
-// character, not "." or "..".
-bool safeBareName(std::string_view name) {
+// A bare name that names one file in the target folder and nowhere else:
+// not "", "." or "..", no "/". An entry made on Unix carries a host name
+// and is written back exactly, whatever else it holds; one made elsewhere
+// must also be a name Windows could create (no control character, drive
+// colon, wildcard or other forbidden character).
+bool safeBareName(const Entry& e, std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || std::strchr("<>:\"/\\|?*", c)) return false;
+    if (c == '/' || c == '\0') return false;
+    if (!e.madeOnUnix && (u < 0x20 || std::strchr("<>:\"\\|?*", c))) return false;
   }
   return true;
 }
@@ -222,28 +271,29 @@ std::string joinDos(const std::string& folder, const std::string& name) {
 struct Extracted {
   bool skip = false;  // not selected
   std::string problem;
-  std::string dosPath;
+  std::string dosPath;  // as the message shows it
+  fs::path hostPath;
   std::unique_ptr<TempFile> temp;
 };
 
 Extracted extractOne(const ContainerReader& zip, const Entry& e, const std::string& located,
                      const std::string& include, const std::string& targetDos, const fs::path& targetHost) {
   Extracted x;
-  const std::string name = bareName(e.name);
-  if (e.folder || !included(include, name)) {
+  const std::string bare = hostBareName(e);
+  const std::string shown = displayName(bare);
+  if (e.folder || !included(include, shown)) {
     x.skip = true;
     return x;
   }
-  if (!safeBareName(name)) {
+  if (!safeBareName(e, bare)) {
     x.problem = "unsafe name, not written";
     return x;
   }
-  x.dosPath = joinDos(targetDos, name);
-  auto host = platform::dos::toHost(x.dosPath);
-  if (!host || host->parent_path().lexically_normal() != targetHost.lexically_normal()) {
-    x.problem = "unsafe name, not written";
-    return x;
-  }
+  // The exact stored name, joined to the folder: no lookup by case, so two
+  // entries whose names differ only in case both come back, and no folder
+  // is searched for each name.
+  x.dosPath = joinDos(targetDos, shown);
+  x.hostPath = targetHost / bare;
   if (!located.empty()) {
     x.problem = located;
     return x;
@@ -261,6 +311,10 @@ Extracted extractOne(const ContainerReader& zip, const Entry& e, const std::stri
   return x;
 }
 
+// Each file of a batch stays open until it is named.
+constexpr std::size_t kBatchFiles = 256;
+constexpr std::uint64_t kBatchBytes = 256ull << 20;
+
 int extract(const ContainerReader& zip, const UnpackJob& job, const std::string& targetDos,
             const fs::path& targetHost, const Messages& m) {
   const auto& entries = zip.entries();
@@ -270,31 +324,47 @@ int extract(const ContainerReader& zip, const UnpackJob& job, const std::string&
     m.say(AUNZIP_MSG_PROBLEM, {storedPathText(entries[i].name), problem});
     if (result == AUNZIP_OK) result = code;
   };
+  // Files are renamed into place in batches, after one sync of the file
+  // system has put the whole batch on disk: a sync per file made a
+  // container of many small entries take dozens of times unzip's time.
+  // Messages still go out in entry order.
+  std::vector<std::pair<std::size_t, Extracted>> batch;
+  std::uint64_t batchBytes = 0;
+  auto settle = [&] {
+    int synced = 0;
+    const int dir = ::open(targetHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::syncfs(dir) != 0) synced = errno;
+    for (auto& [i, x] : batch) {
+      if (!x.problem.empty()) {
+        const bool written = x.problem.rfind("cannot write", 0) == 0;
+        fail(i, x.problem, written ? AUNZIP_E_WRITE : AUNZIP_E_DAMAGED);
+        continue;
+      }
+      // Of two entries with the same bare name the later one stands.
+      if (synced != 0 || !x.temp->renameTo(x.hostPath)) {
+        fail(i, std::string("cannot write: ") + std::strerror(synced ? synced : x.temp->error()), AUNZIP_E_WRITE);
+        continue;
+      }
+      m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), x.dosPath});
+    }
+    if (dir >= 0) {
+      ::fsync(dir);  // the renames
+      ::close(dir);
+    }
+    batch.clear();
+    batchBytes = 0;
+  };
   runOrdered<Extracted>(
-      entries.size(), workerThreads(), 8,
+      entries.size(), workerThreads(), 256,
       [&](std::size_t i) { return extractOne(zip, entries[i], located[i], job.include, targetDos, targetHost); },
       [&](std::size_t i, Extracted& x) {
         if (x.skip) return true;
-        if (!x.problem.empty()) {
-          const bool written = x.problem.rfind("cannot write", 0) == 0;
-          fail(i, x.problem, written ? AUNZIP_E_WRITE : AUNZIP_E_DAMAGED);
-          return true;
-        }
-        // In order, on this thread: of two entries with the same bare name
-        // the later one stands. The name is looked up only now, as the
-        // files before it are in place: "a" and "A" name one file.
-        const auto final = platform::dos::toHost(x.dosPath);
-        if (!final || final->parent_path().lexically_normal() != targetHost.lexically_normal()) {
-          fail(i, "unsafe name, not written", AUNZIP_E_DAMAGED);
-          return true;
-        }
-        if (!x.temp->renameTo(*final)) {
-          fail(i, std::string("cannot write: ") + std::strerror(x.temp->error()), AUNZIP_E_WRITE);
-          return true;
-        }
-        m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), x.dosPath});
+        batchBytes += entries[i].size;
+        batch.emplace_back(i, std::move(x));
+        if (batch.size() >= kBatchFiles || batchBytes >= kBatchBytes) settle();
         return true;
       });
+  settle();
   return result;
 }
 

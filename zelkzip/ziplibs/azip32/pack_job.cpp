@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -14,7 +15,9 @@
 #include "deflate_codec.h"
 #include "ordered_pipeline.h"
 #include "platform/dos/dos_path.h"
-#include "platform/files/file_services.h"
+#include "platform/files/wildcard.h"
+#include "platform/files/work_files.h"
+#include "platform/runtime/program_end.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/xbase.h"
 #include "zip_error.h"
@@ -27,29 +30,39 @@ namespace azip32 {
 namespace {
 
 struct Item {
-  std::string name;  // bare name, Windows-1252
+  std::string name;  // the host's name, exactly
   fs::path host;
   std::uint64_t size = 0;
 };
 
 struct Packed {
+  bool gone = false;    // removed since it was listed: nothing to store
   bool stream = false;  // too large to hold: the writer deflates it as it reads
   EntryData entry;
   std::string data;
 };
 
 std::string cannotRead(const Item& item, int e) {
-  return "cannot read " + item.name + ": " + std::strerror(e);
+  return "cannot read " + displayName(item.name) + ": " + std::strerror(e);
 }
 
 class InputFile {
  public:
+  // Never blocks on opening: a file that became a FIFO or a device since
+  // it was listed is refused, not read without end.
   explicit InputFile(const Item& item) : item_(item) {
-    fd_ = ::open(item.host.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(item.host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0 && errno == ENOENT) return;
     if (fd_ < 0) throw ZipError(ErrorKind::Read, cannotRead(item, errno));
     if (::fstat(fd_, &st_) != 0) throw ZipError(ErrorKind::Read, cannotRead(item, errno));
+    if (!S_ISREG(st_.st_mode)) throw ZipError(ErrorKind::Read, "cannot read " + displayName(item.name) + ": not a regular file");
   }
-  ~InputFile() { ::close(fd_); }
+  ~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The file was removed after it was listed (another run's work file, a
+  // table deleted meanwhile): it is not stored, and the packing goes on.
+  bool gone() const { return fd_ < 0; }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
@@ -75,24 +88,53 @@ class InputFile {
   struct stat st_ {};
 };
 
+// The regular files the patterns name, each once, under its exact host
+// name. Each pattern's folder is resolved once and read once; names are
+// matched as the operator writes them (Windows-1252), files are reached by
+// their host names, so names that differ only in case, in trailing dots or
+// blanks, or in characters the code page lacks stay apart. What is not a
+// regular file (after following a symlink) is left out, or refused when a
+// pattern without wildcards names it.
 std::vector<Item> collect(const std::string& include, const fs::path& container) {
   std::vector<Item> items;
-  std::set<std::string> taken;  // upper-case names already entered
-  std::error_code ec;
-  const fs::path containerKey = fs::weakly_canonical(container, ec);
+  std::set<fs::path> taken;  // a file named by two patterns is stored once
+  struct stat own {};
+  const bool containerThere = ::stat(container.c_str(), &own) == 0;
   std::string rest = include;
   for (;;) {
     const auto bar = rest.find('|');
     const std::string layout = platform::xbase::AllTrim(rest.substr(0, bar));
     if (!layout.empty()) {
-      for (const auto& f : platform::files::find(layout)) {
-        if (f.folder) continue;
-        auto host = platform::dos::toHost(f.dosPath);
-        if (!host) continue;
-        if (fs::weakly_canonical(*host, ec) == containerKey) continue;
-        if (!taken.insert(platform::text::upperCp1252(f.name)).second) continue;
-        items.push_back({f.name, *host, f.size});
+      const auto [dosFolder, pattern] = platform::dos::splitLast(layout);
+      const auto folder = platform::dos::toHost(dosFolder.empty() ? "." : dosFolder);
+      if (!folder) throw ZipError(ErrorKind::Read, "the drive of " + layout + " is not ready");
+      const bool single = !platform::files::hasWildcards(pattern);
+      std::vector<Item> found;
+      std::error_code ec;
+      for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string hostName = it->path().filename().string();
+        if (!platform::files::wildcardMatch(pattern, displayName(hostName))) continue;
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) continue;
+        // A run's own files (a message file, a container being written),
+        // of this run, another one, or one that was killed: not data.
+        if (platform::files::isWorkFile(it->path())) continue;
+        if (!S_ISREG(st.st_mode)) {
+          if (single) throw ZipError(ErrorKind::Read, "cannot read " + displayName(hostName) + ": not a regular file");
+          continue;
+        }
+        if (containerThere && st.st_dev == own.st_dev && st.st_ino == own.st_ino) continue;
+        if (!taken.insert(it->path()).second) continue;
+        found.push_back({hostName, it->path(), static_cast<std::uint64_t>(st.st_size)});
       }
+      if (ec) throw ZipError(ErrorKind::Read, "cannot read the folder of " + layout + ": " + ec.message());
+      std::sort(found.begin(), found.end(), [](const Item& a, const Item& b) {
+        const std::string ua = platform::text::upperCp1252(displayName(a.name));
+        const std::string ub = platform::text::upperCp1252(displayName(b.name));
+        return ua != ub ? ua < ub : a.name < b.name;
+      });
+      for (auto& item : found) items.push_back(std::move(item));
     }
     if (bar == std::string::npos) break;
     rest.erase(0, bar + 1);
@@ -103,6 +145,10 @@ std::vector<Item> collect(const std::string& include, const fs::path& container)
 Packed packWhole(const Item& item) {
   Packed p;
   InputFile in(item);
+  if (in.gone()) {
+    p.gone = true;
+    return p;
+  }
   if (in.size() > kWholeEntryLimit) {
     p.stream = true;
     return p;
@@ -140,14 +186,16 @@ int resultOf(const ZipError& e) {
 
 int pack(const PackJob& job) {
   if (job.recurse || job.saveStructure) return AZIP_E_UNSUPPORTED;
-  if (platform::xbase::AllTrim(job.archive).empty()) return AZIP_E_NO_ARCHIVE;
-  auto container = platform::dos::toHost(platform::xbase::AllTrim(job.archive));
-  if (!container || !container->has_filename()) return AZIP_E_WRITE;
+  const std::string archive = platform::xbase::AllTrim(job.archive);
+  if (archive.empty()) return AZIP_E_NO_ARCHIVE;
+  auto container = platform::dos::toHost(archive);
+  if (!container) throw ZipError(ErrorKind::Write, "the drive of " + archive + " is not ready");
+  if (!container->has_filename()) throw ZipError(ErrorKind::Write, archive + " names no file");
 
   // The first run on a machine finds no archive folder yet.
   std::error_code ec;
   fs::create_directories(container->parent_path(), ec);
-  if (ec) return AZIP_E_WRITE;
+  if (ec) throw ZipError(ErrorKind::Write, "cannot create the folder of " + archive + ": " + ec.message());
 
   const std::vector<Item> items = collect(job.include, *container);
   ContainerWriter writer(*container);
@@ -156,11 +204,13 @@ int pack(const PackJob& job) {
   runOrdered<Packed>(
       items.size(), workerThreads(), 64, [&](std::size_t i) { return packWhole(items[i]); },
       [&](std::size_t i, Packed& p) {
+        if (p.gone) return true;
         if (!p.stream) {
           writer.addWhole(p.entry, p.data);
           return true;
         }
         InputFile in(items[i]);
+        if (in.gone()) return true;
         writer.addStreamed(items[i].name, in.modified(), in.size(),
                            [&](char* buf, std::size_t n) { return in.read(buf, n); });
         return true;
@@ -177,6 +227,8 @@ int runPackJob(const PackJob& job) {
   try {
     return pack(job);
   } catch (const ZipError& e) {
+    // The exports give only a code: the reason goes to standard error.
+    platform::runtime::reportCause(std::string("packing failed: ") + e.what());
     return resultOf(e);
   }
 }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/work_files.h"
+
 namespace ziplib {
 namespace {
 
@@ -51,7 +53,11 @@ voidpf HostFiles::open(voidpf p, const void* path, int mode) {
     ::close(fd);
     return nullptr;
   }
-  if (create) std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
+  if (create) {
+    std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
+    // Recognised by later runs: never packed, removed if this run dies.
+    platform::files::markWorkFile(fd);
+  }
   return f;
 }
 

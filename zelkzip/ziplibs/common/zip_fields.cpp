@@ -54,11 +54,22 @@ std::string dosTimeText(DosDateTime dt) {
   return buf;
 }
 
-StoredName storeName(std::string_view cp1252) {
-  for (unsigned char c : cp1252) {
-    if (c >= 0x80) return {platform::text::cp1252ToUtf8(cp1252), true};
+StoredName storeHostName(std::string_view host) {
+  bool ascii = true;
+  for (unsigned char c : host) ascii = ascii && c < 0x80;
+  if (ascii) return {std::string(host), false};
+  // Valid UTF-8 survives the round trip through the code page's question
+  // marks only in its length; check it directly instead.
+  std::size_t i = 0;
+  while (i < host.size()) {
+    const auto b = static_cast<unsigned char>(host[i]);
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + extra >= host.size()) return {std::string(host), false};
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(host[i + k]) & 0xC0) != 0x80) return {std::string(host), false};
+    i += extra + 1;
   }
-  return {std::string(cp1252), false};
+  return {std::string(host), true};
 }
 
 std::optional<std::string_view> findExtra(std::string_view extra, std::uint16_t tag) {
@@ -73,8 +84,8 @@ std::optional<std::string_view> findExtra(std::string_view extra, std::uint16_t 
   return std::nullopt;
 }
 
-std::string readName(std::string_view stored, bool utf8Flag, std::string_view extra) {
-  if (utf8Flag) return platform::text::utf8ToCp1252(stored);
+std::string readHostName(std::string_view stored, bool utf8Flag, std::string_view extra) {
+  if (utf8Flag) return std::string(stored);
   // Version 1, the CRC of the stored bytes, then the UTF-8 name.
   if (auto up = findExtra(extra, kExtraUnicodePath); up && up->size() > 5 && (*up)[0] == 1) {
     ByteReader r(*up);
@@ -82,10 +93,12 @@ std::string readName(std::string_view stored, bool utf8Flag, std::string_view ex
     std::uint32_t crc = r.u32();
     const auto actual = static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
-    if (crc == actual) return platform::text::utf8ToCp1252(up->substr(5));
+    if (crc == actual) return std::string(up->substr(5));
   }
-  return std::string(stored);
+  return platform::text::cp1252ToUtf8(stored);
 }
+
+std::string displayName(std::string_view host) { return platform::text::utf8ToCp1252(host); }
 
 std::string unixTimeExtra(std::time_t t) {
   if (t < 0 || t > 0x7FFFFFFF) return "";

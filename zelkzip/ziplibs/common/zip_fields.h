@@ -42,18 +42,23 @@ std::time_t fromDosDateTime(DosDateTime dt);
 std::string dosDateText(DosDateTime dt);
 std::string dosTimeText(DosDateTime dt);
 
-// How a Windows-1252 name is stored: bytes and whether it needs the UTF-8
-// flag (only names beyond ASCII do).
+// How a host file name is stored: its bytes exactly, with the UTF-8 flag
+// when they go beyond ASCII and are UTF-8 (a name that is not UTF-8 is
+// kept as it is, unflagged).
 struct StoredName {
   std::string bytes;
   bool utf8 = false;
 };
-StoredName storeName(std::string_view cp1252);
+StoredName storeHostName(std::string_view host);
 
-// The Windows-1252 name of a stored entry: UTF-8 when the flag says so or
-// when a Unicode path extra field matches the stored bytes; otherwise the
-// bytes as they are.
-std::string readName(std::string_view stored, bool utf8Flag, std::string_view extra);
+// The host (UTF-8) name of a stored entry: the stored bytes when the flag
+// says so, a Unicode path extra field that matches the stored bytes, and
+// otherwise the bytes read as Windows-1252.
+std::string readHostName(std::string_view stored, bool utf8Flag, std::string_view extra);
+
+// A host name as the operator reads it: Windows-1252, with "?" for every
+// character the code page lacks.
+std::string displayName(std::string_view host);
 
 // The data of the first extra field with the given tag, if any.
 std::optional<std::string_view> findExtra(std::string_view extra, std::uint16_t tag);

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <minizip/unzip.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -22,8 +20,15 @@ namespace {
 constexpr std::size_t kChunk = 1u << 20;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kDescriptorSignature = 0x08074b50;
+constexpr std::size_t kCentralHeaderSize = 46;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kEnd64Signature = 0x06064b50;
+constexpr std::uint32_t kLocator64Signature = 0x07064b50;
 constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kEnd64Size = 56;
+constexpr std::size_t kLocatorSize = 20;
 // Deflate gives at most 1032 bytes for each byte of its stream (258 bytes
 // from two bits): an entry claiming more cannot be what it says, and is
 // not given a buffer of the claimed size.
@@ -31,23 +36,13 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 ZipError damaged(const std::string& what) { return ZipError(ErrorKind::Damaged, what); }
 
-// Exactly n raw bytes of the entry open on the handle; false when the
-// container ends first.
-bool readRaw(unzFile uf, char* buf, std::size_t n) {
-  while (n > 0) {
-    const unsigned want = static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30));
-    const int got = unzReadCurrentFile(uf, buf, want);
-    if (got <= 0) return false;
-    buf += got;
-    n -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
+// An entry's data in the file, read from its start onwards.
+using RawReader = std::function<bool(char*, std::size_t)>;
 
-// The entry open raw on the handle: its deflated (or stored) bytes are
-// inflated here, whole by libdeflate when small, streamed through zlib
-// otherwise, and checked against the recorded size and CRC.
-std::string readData(unzFile uf, const Entry& e, const ContainerReader::Sink& sink) {
+// The entry's deflated (or stored) bytes are inflated here, whole by
+// libdeflate when small, streamed through zlib otherwise, and checked
+// against the recorded size and CRC.
+std::string readData(const RawReader& readRaw, const Entry& e, const ContainerReader::Sink& sink) {
   std::uint32_t crc = 0;
   std::uint64_t made = 0;
   bool sinkFailed = false;
@@ -74,7 +69,7 @@ std::string readData(unzFile uf, const Entry& e, const ContainerReader::Sink& si
     std::vector<char> buf(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, e.size)));
     for (std::uint64_t at = 0; at < e.size;) {
       const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), e.size - at));
-      if (!readRaw(uf, buf.data(), n)) return "container truncated";
+      if (!readRaw(buf.data(), n)) return "container truncated";
       if (!take(buf.data(), n)) return finish();
       at += n;
     }
@@ -85,7 +80,7 @@ std::string readData(unzFile uf, const Entry& e, const ContainerReader::Sink& si
   const bool reachable = e.size / kMaxDeflateRatio <= e.compressedSize;
   if (e.compressedSize <= kWholeEntryLimit && e.size <= kWholeEntryLimit && reachable) {
     std::string in(static_cast<std::size_t>(e.compressedSize), '\0');
-    if (!readRaw(uf, in.data(), in.size())) return "container truncated";
+    if (!readRaw(in.data(), in.size())) return "container truncated";
     std::unique_ptr<char[]> out(new char[static_cast<std::size_t>(e.size) + 1]);
     const InflateStatus s = inflateWhole(in, out.get(), static_cast<std::size_t>(e.size));
     if (s != InflateStatus::Ok) return inflateStatusText(s);
@@ -98,7 +93,7 @@ std::string readData(unzFile uf, const Entry& e, const ContainerReader::Sink& si
   std::vector<char> buf(256 * 1024);
   for (std::uint64_t at = 0; at < e.compressedSize;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), e.compressedSize - at));
-    if (!readRaw(uf, buf.data(), n)) return "container truncated";
+    if (!readRaw(buf.data(), n)) return "container truncated";
     bool stopped = false;
     const InflateStatus s = inflater.feed(std::string_view(buf.data(), n), takeFn, stopped);
     if (stopped) return finish();
@@ -111,39 +106,16 @@ std::string readData(unzFile uf, const Entry& e, const ContainerReader::Sink& si
 
 }  // namespace
 
-class ContainerReader::Handle {
- public:
-  explicit Handle(const std::string& path) : uf(unzOpen2_64(path.c_str(), files.functions())) {}
-  ~Handle() {
-    if (uf) unzClose(uf);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  HostFiles files;
-  unzFile uf;
-};
-
-ContainerReader::ContainerReader(const fs::path& path) : path_(path.string()) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+ContainerReader::ContainerReader(const fs::path& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw ZipError(ErrorKind::Read, std::string("cannot open the container: ") + std::strerror(errno));
   try {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw ZipError(ErrorKind::Read, "cannot read the container");
+    // A FIFO or a device never ends or blocks: only regular files are read.
     if (!S_ISREG(st.st_mode)) throw damaged("not a ZIP container");
     fileSize_ = static_cast<std::uint64_t>(st.st_size);
-    auto h = std::make_unique<Handle>(path_);
-    if (!h->uf) {
-      if (isEmptyContainer(static_cast<std::uint64_t>(st.st_size))) return;
-      // minizip only says that it found no usable end records; a file that
-      // starts as a container tells a damaged one from something else.
-      char head[4] = {};
-      const bool startsLikeZip = readAt(0, head, 4) && std::memcmp(head, "PK\x03\x04", 4) == 0;
-      throw damaged(startsLikeZip ? "container truncated or damaged: end of central directory not found"
-                                  : "not a ZIP container");
-    }
-    readDirectory(*h);
-    idle_.push_back(std::move(h));
+    readDirectory();
   } catch (...) {
     ::close(fd_);
     fd_ = -1;
@@ -152,54 +124,102 @@ ContainerReader::ContainerReader(const fs::path& path) : path_(path.string()) {
 }
 
 ContainerReader::~ContainerReader() {
-  idle_.clear();
   if (fd_ >= 0) ::close(fd_);
 }
 
-void ContainerReader::readDirectory(Handle& h) {
-  unz_global_info64 global{};
-  if (unzGetGlobalInfo64(h.uf, &global) != UNZ_OK) throw damaged("central directory damaged");
-  std::vector<char> name(kMax16 + 1), extra(kMax16 + 1);
-  int r = unzGoToFirstFile(h.uf);
-  // As many steps as the end record counts entries, whatever lies beyond.
-  for (std::uint64_t i = 0; i < global.number_entry; ++i) {
-    if (i > 0) r = unzGoToNextFile(h.uf);
-    unz_file_info64 info{};
-    unz64_file_pos pos{};
-    if (r == UNZ_OK)
-      r = unzGetCurrentFileInfo64(h.uf, &info, name.data(), name.size(), extra.data(), extra.size(), nullptr, 0);
-    if (r == UNZ_OK) r = unzGetFilePos64(h.uf, &pos);
-    if (r != UNZ_OK) throw damaged("central directory damaged");
+// The end record, the ZIP64 end record when its locator stands before it,
+// and the central directory they point at, read whole and walked once.
+void ContainerReader::readDirectory() {
+  const std::uint64_t tailSize = std::min<std::uint64_t>(fileSize_, kEndSize + kMax16);
+  std::string tail(static_cast<std::size_t>(tailSize), '\0');
+  if (!readAt(fileSize_ - tailSize, tail.data(), tail.size())) throw ZipError(ErrorKind::Read, "cannot read the container");
+  // The last end record whose comment fits in the file.
+  std::optional<std::uint64_t> endAt;
+  for (std::size_t i = tail.size() >= kEndSize ? tail.size() - kEndSize + 1 : 0; i-- > 0;) {
+    ByteReader r(std::string_view(tail).substr(i, kEndSize));
+    if (r.u32() != kEndSignature) continue;
+    r.skip(16);
+    if (i + kEndSize + r.u16() <= tail.size()) {
+      endAt = fileSize_ - tailSize + i;
+      break;
+    }
+  }
+  if (!endAt) {
+    char head[4] = {};
+    const bool startsLikeZip = readAt(0, head, 4) && std::memcmp(head, "PK\x03\x04", 4) == 0;
+    throw damaged(startsLikeZip ? "container truncated or damaged: end of central directory not found"
+                                : "not a ZIP container");
+  }
+  ByteReader end(std::string_view(tail).substr(static_cast<std::size_t>(*endAt - (fileSize_ - tailSize)), kEndSize));
+  end.skip(10);
+  std::uint64_t count = end.u16();
+  std::uint64_t cdSize = end.u32();
+  std::uint64_t cdOffset = end.u32();
+  std::uint64_t cdEnd = *endAt;  // where the directory's bytes must end
+
+  char locator[kLocatorSize];
+  if (*endAt >= kLocatorSize && readAt(*endAt - kLocatorSize, locator, sizeof locator)) {
+    ByteReader l(std::string_view(locator, sizeof locator));
+    if (l.u32() == kLocator64Signature) {
+      l.skip(4);
+      const std::uint64_t end64At = l.u64();
+      char rec[kEnd64Size];
+      if (end64At > *endAt - kLocatorSize || !readAt(end64At, rec, sizeof rec)) throw damaged("ZIP64 end record damaged");
+      ByteReader e64(std::string_view(rec, sizeof rec));
+      if (e64.u32() != kEnd64Signature) throw damaged("ZIP64 end record damaged");
+      e64.skip(8 + 2 + 2 + 4 + 4 + 8);  // its size, versions, disks, this disk's count
+      count = e64.u64();
+      cdSize = e64.u64();
+      cdOffset = e64.u64();
+      cdEnd = end64At;
+    }
+  }
+  // Bytes before the container (a program it was appended to) move every
+  // offset by as much.
+  if (cdOffset > cdEnd || cdSize > cdEnd - cdOffset) throw damaged("central directory damaged");
+  const std::uint64_t before = cdEnd - cdOffset - cdSize;
+  if (count > cdSize / kCentralHeaderSize) throw damaged("central directory damaged");
+  std::string dir(static_cast<std::size_t>(cdSize), '\0');
+  if (!readAt(cdOffset + before, dir.data(), dir.size())) throw ZipError(ErrorKind::Read, "cannot read the container");
+
+  ByteReader r(dir);
+  entries_.reserve(static_cast<std::size_t>(count));
+  // As many records as the end record counts, whatever lies beyond.
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (r.u32() != kCentralSignature) throw damaged("central directory damaged");
     Entry e;
-    e.storedName.assign(name.data(), std::min<std::size_t>(info.size_filename, kMax16));
-    const std::string_view ex(extra.data(), std::min<std::size_t>(info.size_file_extra, kMax16));
-    e.flags = static_cast<std::uint16_t>(info.flag);
-    e.method = static_cast<std::uint16_t>(info.compression_method);
-    e.when = unpackDosDateTime(info.dosDate);
-    e.crc = static_cast<std::uint32_t>(info.crc);
-    e.compressedSize = info.compressed_size;
-    e.size = info.uncompressed_size;
-    e.name = readName(e.storedName, (e.flags & kFlagUtf8) != 0, ex);
-    e.modified = readUnixTime(ex);
-    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || e.storedName.back() == '\\');
-    e.directoryPosition = pos.pos_in_zip_directory;
-    e.index = pos.num_of_file;
+    e.madeOnUnix = (r.u16() >> 8) == 3;
+    r.skip(2);  // the version needed
+    e.flags = r.u16();
+    e.method = r.u16();
+    e.when.time = r.u16();
+    e.when.date = r.u16();
+    e.crc = r.u32();
+    std::uint64_t compressed = r.u32(), size = r.u32();
+    const std::uint16_t nameSize = r.u16(), extraSize = r.u16(), commentSize = r.u16();
+    r.skip(2 + 2 + 4);  // disk, attributes
+    std::uint64_t offset = r.u32();
+    e.storedName = std::string(r.bytes(nameSize));
+    const std::string_view extra = r.bytes(extraSize);
+    r.skip(commentSize);
+    if (!r.ok()) throw damaged("central directory damaged");
+    // Values too large for their 32 bits are in the ZIP64 field, in this
+    // order, each only when its 32-bit field is all ones.
+    const auto zip64 = findExtra(extra, kExtraZip64);
+    ByteReader z(zip64 ? *zip64 : std::string_view());
+    if (size == kMax32) size = z.u64();
+    if (compressed == kMax32) compressed = z.u64();
+    if (offset == kMax32) offset = z.u64();
+    if (!z.ok()) throw damaged("central directory damaged: ZIP64 sizes missing");
+    e.compressedSize = compressed;
+    e.size = size;
+    e.localHeaderOffset = offset + before;
+    e.hostName = readHostName(e.storedName, (e.flags & kFlagUtf8) != 0, extra);
+    e.name = displayName(e.hostName);
+    e.modified = readUnixTime(extra);
+    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
     entries_.push_back(std::move(e));
   }
-}
-
-// minizip's search for the end record never looks at the file's first
-// byte, so it cannot open a container without entries, which is nothing
-// but that record.
-bool ContainerReader::isEmptyContainer(std::uint64_t fileSize) const {
-  char end[kEndSize];
-  if (fileSize < kEndSize || !readAt(0, end, sizeof end)) return false;
-  ByteReader r(std::string_view(end, sizeof end));
-  if (r.u32() != kEndSignature) return false;
-  for (int field = 0; field < 4; ++field)
-    if (r.u16() != 0) return false;  // disks and counts
-  if (r.u32() != 0 || r.u32() != 0) return false;  // the directory's size and offset
-  return kEndSize + r.u16() == fileSize;
 }
 
 bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n) const {
@@ -213,49 +233,40 @@ bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n) con
   return true;
 }
 
-std::unique_ptr<ContainerReader::Handle> ContainerReader::takeHandle() const {
-  {
-    std::lock_guard lock(handlesLock_);
-    if (!idle_.empty()) {
-      auto h = std::move(idle_.back());
-      idle_.pop_back();
-      return h;
-    }
-  }
-  auto h = std::make_unique<Handle>(path_);
-  return h->uf ? std::move(h) : nullptr;
-}
+// Opens the entry: checks its local header against the central record
+// (signature, method, the name's bytes, CRC and sizes, also those the
+// header keeps in its ZIP64 field, and the data descriptor of an entry
+// written as a stream). "" with the span from the header to past the
+// descriptor and the data's offset, or the problem.
+std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset) const {
+  if (e.flags & kFlagEncrypted) return "encrypted entries are not supported";
+  if (e.method != kMethodStored && e.method != kMethodDeflated)
+    return "compression method " + std::to_string(e.method) + " is not supported";
+  char fixed[kLocalHeaderSize];
+  if (e.localHeaderOffset > fileSize_ || !readAt(e.localHeaderOffset, fixed, sizeof fixed))
+    return "local header cannot be read (truncated?)";
+  ByteReader f(std::string_view(fixed, sizeof fixed));
+  if (f.u32() != kLocalSignature) return "local header damaged or differs from the central directory";
+  f.skip(2);
+  const std::uint16_t flags = f.u16();
+  if (f.u16() != e.method) return "local header damaged or differs from the central directory";
+  f.skip(4);
+  const std::uint32_t crc = f.u32();
+  const std::uint32_t compressed32 = f.u32(), size32 = f.u32();
+  const std::uint16_t nameSize = f.u16(), extraSize = f.u16();
+  if (nameSize != e.storedName.size()) return "local header name differs from the central directory";
 
-void ContainerReader::giveBack(std::unique_ptr<Handle> h) const {
-  std::lock_guard lock(handlesLock_);
-  idle_.push_back(std::move(h));
-}
-
-// minizip's open of an entry has compared the local header's signature,
-// method, name length and, unless the header defers them to a data
-// descriptor, its CRC and 32-bit sizes with the central record. Left to
-// us: the name's bytes (a header naming another file would let damage
-// through), sizes the header keeps in its ZIP64 field, and the data
-// descriptor; the rest is compared again on the way. Sets the span from
-// the header to past the descriptor.
-std::string ContainerReader::checkLocalHeader(const Entry& e, std::uint64_t dataOffset, std::uint64_t extraSize,
-                                              Span& span) const {
-  const std::uint64_t headerSize = kLocalHeaderSize + e.storedName.size() + extraSize;
-  if (dataOffset < headerSize) return "local header damaged";
+  const std::uint64_t headerSize = kLocalHeaderSize + nameSize + extraSize;
+  dataOffset = e.localHeaderOffset + headerSize;
   // Before any buffer is sized by it: the data must lie inside the file.
   if (dataOffset > fileSize_ || e.compressedSize > fileSize_ - dataOffset) return "container truncated";
-  span.start = dataOffset - headerSize;
+  span.start = e.localHeaderOffset;
   span.end = dataOffset + e.compressedSize;
-  std::string header(static_cast<std::size_t>(headerSize), '\0');
-  if (!readAt(span.start, header.data(), header.size())) return "local header cannot be read (truncated?)";
-  ByteReader r(header);
-  r.skip(6);
-  const std::uint16_t flags = r.u16();
-  r.skip(6);
-  const std::uint32_t crc = r.u32();
-  const std::uint32_t compressed32 = r.u32(), size32 = r.u32();
-  const std::string_view name = std::string_view(header).substr(kLocalHeaderSize, e.storedName.size());
-  const std::string_view extra = std::string_view(header).substr(kLocalHeaderSize + e.storedName.size());
+  std::string tail(nameSize + extraSize, '\0');
+  if (!readAt(e.localHeaderOffset + kLocalHeaderSize, tail.data(), tail.size()))
+    return "local header cannot be read (truncated?)";
+  const std::string_view name = std::string_view(tail).substr(0, nameSize);
+  const std::string_view extra = std::string_view(tail).substr(nameSize);
   if (name != e.storedName) return "local header name differs from the central directory";
 
   // Sizes the header defers to its ZIP64 field are there, in this order.
@@ -294,41 +305,24 @@ std::string ContainerReader::checkLocalHeader(const Entry& e, std::uint64_t data
   return "data descriptor differs from the central directory";
 }
 
-// Opens the entry on the handle, raw, and checks its local header: "" and
-// the span, or the problem.
-std::string ContainerReader::openEntry(Handle& h, const Entry& e, Span& span) const {
-  if (e.flags & kFlagEncrypted) return "encrypted entries are not supported";
-  if (e.method != kMethodStored && e.method != kMethodDeflated)
-    return "compression method " + std::to_string(e.method) + " is not supported";
-  const unz64_file_pos pos{e.directoryPosition, e.index};
-  if (unzGoToFilePos64(h.uf, &pos) != UNZ_OK) return "central directory damaged";
-  int method = 0;
-  const int opened = unzOpenCurrentFile2(h.uf, &method, nullptr, /*raw=*/1);
-  if (opened == UNZ_BADZIPFILE) return "local header damaged or differs from the central directory";
-  if (opened != UNZ_OK) return "local header cannot be read (truncated?)";
-  const int extraSize = unzGetLocalExtrafield(h.uf, nullptr, 0);
-  if (extraSize < 0) return "local header damaged";
-  return checkLocalHeader(e, unzGetCurrentFileZStreamPos64(h.uf), static_cast<std::uint64_t>(extraSize), span);
-}
-
 std::string ContainerReader::locateEntry(const Entry& e, Span& span) const {
-  std::unique_ptr<Handle> h = takeHandle();
-  if (!h) return "cannot read the container";
-  std::string problem = openEntry(*h, e, span);
-  unzCloseCurrentFile(h->uf);
-  giveBack(std::move(h));
-  return problem;
+  std::uint64_t dataOffset = 0;
+  return openEntry(e, span, dataOffset);
 }
 
 std::string ContainerReader::readEntry(const Entry& e, const Sink& sink) const {
-  std::unique_ptr<Handle> h = takeHandle();
-  if (!h) return "cannot read the container";
   Span span;
-  std::string problem = openEntry(*h, e, span);
-  if (problem.empty()) problem = readData(h->uf, e, sink);
-  unzCloseCurrentFile(h->uf);
-  giveBack(std::move(h));
-  return problem;
+  std::uint64_t at = 0;
+  std::string problem = openEntry(e, span, at);
+  if (!problem.empty()) return problem;
+  const std::uint64_t end = at + e.compressedSize;
+  return readData(
+      [&](char* buf, std::size_t n) {
+        if (n > end - at || !readAt(at, buf, n)) return false;
+        at += n;
+        return true;
+      },
+      e, sink);
 }
 
 }  // namespace ziplib

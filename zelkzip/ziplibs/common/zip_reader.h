@@ -1,29 +1,29 @@
 #pragma once
-// Reads a ZIP container through minizip: its central directory when it is
-// opened, each entry's data, raw, on request. minizip finds the end
-// records and walks the directory; its open of an entry compares the local
-// header's method, CRC, sizes and name length with the central record. We
-// check what it leaves (see readEntry), inflate, and check CRC and sizes.
-// Every check that fails gives a short English text naming the problem.
-// Once open, the reader may be used from several threads at once.
+// Reads a ZIP container: its end records and its whole central directory
+// in one pass from one buffer when it is opened, each entry's data on
+// request. Sizes and offsets a record keeps in its ZIP64 field are taken
+// from there; each entry's local header is compared with its central
+// record (name, method, CRC, sizes, data descriptor), its data inflated and
+// its CRC and size checked. Every check that fails gives a short English
+// text naming the problem. Once open, the reader may be used from several
+// threads at once: it reads with pread only.
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host_files.h"
 #include "zip_fields.h"
 
 namespace ziplib {
 
 struct Entry {
   std::string storedName;  // the name's bytes as stored
-  std::string name;        // Windows-1252
+  std::string hostName;    // the name as the host spells it (UTF-8)
+  std::string name;        // as the operator reads it: Windows-1252
+  bool madeOnUnix = false;  // only "/" separates folders, "\\" is a character
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   DosDateTime when;
@@ -32,8 +32,7 @@ struct Entry {
   std::uint64_t compressedSize = 0;
   std::uint64_t size = 0;
   bool folder = false;
-  // Where minizip finds the entry's central record again.
-  std::uint64_t directoryPosition = 0, index = 0;
+  std::uint64_t localHeaderOffset = 0;  // in the file, past any bytes before the container
 };
 
 // The bytes of the container an entry occupies: its local header, data
@@ -47,7 +46,7 @@ class ContainerReader {
   using Sink = std::function<bool(const char*, std::size_t)>;
 
   // Throws ZipError (Read, or Damaged with the problem) when the file is
-  // not a readable ZIP container.
+  // not a readable ZIP container or not a regular file.
   explicit ContainerReader(const std::filesystem::path& path);
   ~ContainerReader();
   ContainerReader(const ContainerReader&) = delete;
@@ -65,22 +64,12 @@ class ContainerReader {
   std::string locateEntry(const Entry& e, Span& span) const;
 
  private:
-  class Handle;
-  std::unique_ptr<Handle> takeHandle() const;
-  void giveBack(std::unique_ptr<Handle> h) const;
-  void readDirectory(Handle& h);
-  std::string openEntry(Handle& h, const Entry& e, Span& span) const;
-  std::string checkLocalHeader(const Entry& e, std::uint64_t dataOffset, std::uint64_t extraSize, Span& span) const;
-  bool isEmptyContainer(std::uint64_t fileSize) const;
+  void readDirectory();
+  std::string openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset) const;
   bool readAt(std::uint64_t offset, char* buf, std::size_t n) const;
 
-  std::string path_;
-  int fd_ = -1;  // for the checks minizip leaves to us
+  int fd_ = -1;
   std::uint64_t fileSize_ = 0;
-  // minizip's handles are not shared between threads: each reading thread
-  // takes one of its own and gives it back.
-  mutable std::mutex handlesLock_;
-  mutable std::vector<std::unique_ptr<Handle>> idle_;
   std::vector<Entry> entries_;
 };
 

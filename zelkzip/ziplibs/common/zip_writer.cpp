@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deflate_codec.h"
+#include "platform/files/work_files.h"
 #include "zip64_end.h"
 #include "zip_error.h"
 
@@ -27,9 +28,11 @@ namespace {
 constexpr std::uint64_t kStreamZip64Threshold = 0xF0000000ull;
 // minizip takes the bytes of one write in an unsigned int.
 constexpr std::size_t kWritePiece = 16u << 20;
-// Made by MS-DOS (attributes are DOS attributes), format 4.5 (ZIP64).
-constexpr uLong kVersionMadeBy = 45;
-constexpr uLong kDosArchiveAttribute = 0x20;
+// Made on Unix, format 4.5 (ZIP64): names are host names, in which "\\" is
+// an ordinary character and only "/" separates folders. The attributes
+// hold a regular file's mode above the DOS archive bit.
+constexpr uLong kVersionMadeBy = (3u << 8) | 45;
+constexpr uLong kAttributes = (0100644u << 16) | 0x20;
 
 zipFile handle(void* p) { return static_cast<zipFile>(p); }
 
@@ -38,6 +41,8 @@ std::string errnoText(const char* what, int e) { return std::string(what) + ": "
 }  // namespace
 
 ContainerWriter::ContainerWriter(fs::path finalPath) : finalPath_(std::move(finalPath)) {
+  // What a killed run left of this container.
+  platform::files::removeStaleWorkFiles(finalPath_.parent_path(), ".~" + finalPath_.filename().string() + ".", ".tmp");
   std::random_device rd;
   for (int attempt = 0; attempt < 100 && !zip_; ++attempt) {
     char tag[16];
@@ -66,14 +71,15 @@ void ContainerWriter::fail(const char* what, int minizipResult) {
 }
 
 void ContainerWriter::open(const EntryData& e, bool zip64) {
-  const StoredName name = storeName(e.name);
+  const StoredName name = storeHostName(e.name);
   // minizip takes the name as a C string and stores its length in 16 bits
   // without a check.
-  if (name.bytes.size() > kMax16) throw ZipError(ErrorKind::Read, "name too long: " + e.name);
-  if (name.bytes.find('\0') != std::string::npos) throw ZipError(ErrorKind::Read, "name holds a NUL: " + e.name);
+  if (name.bytes.size() > kMax16) throw ZipError(ErrorKind::Read, "name too long: " + displayName(e.name));
+  if (name.bytes.find('\0') != std::string::npos)
+    throw ZipError(ErrorKind::Read, "name holds a NUL: " + displayName(e.name));
   zip_fileinfo info{};
   info.dosDate = packDosDateTime(toDosDateTime(e.modified));
-  info.external_fa = kDosArchiveAttribute;
+  info.external_fa = kAttributes;
   // The timestamp keeps the time to the second. It also makes Info-ZIP
   // honour the UTF-8 flag of an entry made on MS-DOS: without any extra
   // field it reads the name as an OEM code page.
@@ -140,7 +146,7 @@ void ContainerWriter::addStreamed(const std::string& name, std::time_t modified,
   write(out);
   // Without room for ZIP64 sizes minizip could not record these.
   if (!zip64 && (size >= kMax32 || compressed >= kMax32))
-    throw ZipError(ErrorKind::Read, "file grew past 4 GiB while it was packed: " + name);
+    throw ZipError(ErrorKind::Read, "file grew past 4 GiB while it was packed: " + displayName(name));
   close(size, crc);
   ++entries_;
 }

@@ -20,7 +20,7 @@
 namespace ziplib {
 
 struct EntryData {
-  std::string name;  // Windows-1252, as the entry is to be named
+  std::string name;  // the host file's name, exactly (UTF-8)
   std::time_t modified = 0;
   std::uint16_t method = kMethodStored;
   std::uint32_t crc = 0;
