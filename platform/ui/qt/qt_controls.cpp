@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/ui/qt/qt_icons.h"
@@ -57,6 +58,22 @@ QWidget* makeControl(const ElementSpec& e, QWidget* parent) {
       f->setFrameStyle(QFrame::Panel | QFrame::Raised);
       f->setLineWidth(1);
       w = f;
+      break;
+    }
+    case ElementSpec::Kind::Edit: {
+      auto* t = new QPlainTextEdit(parent);
+      t->setPlainText(qtText(e.caption));
+      t->setLineWrapMode(e.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+      t->setReadOnly(e.readOnly);
+      // Read-only still lets the keys move the cursor and select.
+      if (e.readOnly) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+      if (e.backgroundRgb >= 0) {
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(e.backgroundRgb)));
+        t->setPalette(pal);
+      }
+      t->moveCursor(QTextCursor::Start);
+      w = t;
       break;
     }
     case ElementSpec::Kind::Text: {
