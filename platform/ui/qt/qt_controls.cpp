@@ -1,5 +1,6 @@
 #include "platform/ui/qt/qt_controls.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -87,6 +88,15 @@ QWidget* makeControl(const ElementSpec& e, QWidget* parent) {
   }
   applyColours(w, e);
   if (!e.font.empty()) w->setFont(presetFont(e.font));
+  if (e.kind == ElementSpec::Kind::Edit) {
+    // Plain text is laid out in columns (reports pad them with blanks): the
+    // preset's size and weight in the fixed-pitch face keep them aligned.
+    QFont f = w->font();
+    f.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    w->setFont(f);
+  }
   return w;
 }
 
