@@ -81,9 +81,19 @@ std::vector<std::string> hostProgram(const std::string& windowsProgram) {
   if (isNotepad(windowsProgram)) {
     if (auto v = envOr("ZELK_NOTEPAD"); !v.empty()) return splitCommandLine(v);
     if (displayPresent()) {
-      for (const char* editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad",
-                                 "pluma", "xed", "leafpad", "featherpad"})
-        if (auto p = onPath(editor)) return {*p};
+      // Editors that hand a file to a copy of themselves already running
+      // and end at once are told to stay until their window is closed:
+      // the run waits for the editor, and the file it views may be a copy
+      // that goes when it ends.
+      struct Editor {
+        const char* name;
+        const char* ownWindow;
+      };
+      for (Editor e : {Editor{"gnome-text-editor", "--standalone"}, Editor{"gedit", "--wait"},
+                       Editor{"kate", "--block"}, Editor{"kwrite", nullptr}, Editor{"mousepad", "--disable-server"},
+                       Editor{"pluma", nullptr}, Editor{"xed", nullptr}, Editor{"leafpad", nullptr},
+                       Editor{"featherpad", "--standalone"}})
+        if (auto p = onPath(e.name)) return e.ownWindow ? std::vector<std::string>{*p, e.ownWindow} : std::vector<std::string>{*p};
     }
     for (const char* var : {"VISUAL", "EDITOR"})
       if (auto v = envOr(var); !v.empty()) return splitCommandLine(v);

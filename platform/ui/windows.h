@@ -75,7 +75,7 @@ struct ElementSpec {
   int backgroundRgb = -1;     // 0xRRGGBB, beyond the palette; -1 leaves the default
   // Buttons.
   bool tabStop = false;
-  bool preselect = false;     // the default button of its window
+  bool preselect = false;     // shown as the default button while it has the focus
   ButtonGroup group = ButtonGroup::None;
   int tag = 0;                // a number the program gives the button
   bool fitCaption = false;    // the platform sizes it to its caption

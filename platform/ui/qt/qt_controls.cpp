@@ -41,8 +41,9 @@ QWidget* makeControl(const ElementSpec& e, QWidget* parent) {
   switch (e.kind) {
     case ElementSpec::Kind::Button: {
       auto* b = new QPushButton(buttonText(e.caption), parent);
-      // Preselected buttons take Enter while they have the focus.
-      b->setAutoDefault(e.preselect);
+      // Enter presses the button with the focus, as in any dialog, which
+      // shows it as the default button meanwhile (preselection).
+      b->setAutoDefault(true);
       b->setFocusPolicy(e.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
       w = b;
       break;

@@ -408,7 +408,7 @@ QFont presetFont(const std::string& preset) {
   int points = 9;
   if (base == "123") points = 12;
   else if (base == "122" || base == "126") points = 10;
-  else if (base == "114") points = 8;
+  else if (base == "114") points = 7;  // the information panel's ten lines fit its text area
   f.setPointSize(points);
   f.setBold(preset.find(".108") != std::string::npos || base == "123");
   return f;

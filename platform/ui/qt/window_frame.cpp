@@ -200,7 +200,11 @@ QWidget* addOwnFrame(QWidget* window) {
   new OwnTitleBar(window);
   auto* client = new QWidget(window);
   client->setObjectName("ownClientArea");
-  client->setPalette(QApplication::palette(window));
+  // The colour is set explicitly: a palette with nothing marked as set
+  // would let the frame's dark colour through to the client area.
+  QPalette own = QApplication::palette(window);
+  own.setBrush(QPalette::Window, own.window());
+  client->setPalette(own);
   client->setAutoFillBackground(true);
   return client;
 }
@@ -210,6 +214,29 @@ QPoint centredOnScreen(QSize outer) {
   const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
   return {(area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2};
 }
+
+namespace {
+
+// X11 repaints a window from its background when something that covered it
+// goes away, and asks the program for the rest, which a busy program does
+// not answer. Once the window is painted, its own pixels become that
+// background, so the display restores it alone while the program works.
+void keepPixelsAsBackground(xcb_connection_t* c, QWidget* window) {
+  const auto w = static_cast<xcb_window_t>(window->winId());
+  Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
+  if (!g) return;
+  const xcb_pixmap_t pixmap = xcb_generate_id(c);
+  xcb_create_pixmap(c, g->depth, pixmap, w, g->width, g->height);
+  const xcb_gcontext_t gc = xcb_generate_id(c);
+  xcb_create_gc(c, gc, pixmap, 0, nullptr);
+  xcb_copy_area(c, w, pixmap, gc, 0, 0, 0, 0, g->width, g->height);
+  const uint32_t value = pixmap;
+  xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXMAP, &value);
+  xcb_free_gc(c, gc);
+  xcb_free_pixmap(c, pixmap);  // the window keeps it while it needs it
+}
+
+}  // namespace
 
 void syncWithDisplay() {
   if (xcb_connection_t* c = x11()) {
@@ -236,6 +263,13 @@ bool showPainted(QWidget* window, int timeoutMs) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   window->repaint();
   syncWithDisplay();
+  // Only a window of fixed size: a sizing one would show the old picture
+  // tiled while it grows.
+  xcb_connection_t* c = x11();
+  if (c && window->minimumSize() == window->maximumSize()) {
+    keepPixelsAsBackground(c, window);
+    syncWithDisplay();
+  }
   return true;
 }
 

@@ -52,7 +52,10 @@ QPoint centredOnScreen(QSize outerSize);
 
 // Shows the window and returns once it is mapped, exposed and painted and
 // the display has its pixels, so that a caller that then works for a long
-// time without handling events leaves a painted window on the screen.
+// time without handling events leaves a painted window on the screen. On
+// X11 the pixels of a window of fixed size also become its background, so the display
+// restores them itself when another window uncovers it meanwhile (a window
+// changed later shows its old picture there until the program repaints).
 // Input events wait meanwhile. Gives up after timeoutMs (a window manager
 // that never maps the window) and returns false then.
 bool showPainted(QWidget* window, int timeoutMs = 5000);

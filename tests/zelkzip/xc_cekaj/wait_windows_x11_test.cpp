@@ -46,7 +46,7 @@ xcb_atom_t atom(const char* name) {
 
 xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root; }
 
-// Where the display has put a window's client area, in root coordinates.
+// Where the display has put a top-level window, in root coordinates.
 QRect onDisplay(QWidget* w) {
   xcb_connection_t* c = x11();
   auto* t = xcb_translate_coordinates_reply(
@@ -54,6 +54,14 @@ QRect onDisplay(QWidget* w) {
   QRect r(t ? t->dst_x : 0, t ? t->dst_y : 0, w->width(), w->height());
   std::free(t);
   return r;
+}
+
+// Where the display shows the client area of a window with a frame of its
+// own (asking for a child's native window would make the children native).
+QRect clientOnDisplay(QWidget* w) {
+  auto* client = w->findChild<QWidget*>("ownClientArea");
+  if (!client) return {};
+  return client->geometry().translated(onDisplay(w).topLeft());
 }
 
 // The frame the window manager drew round a window (zero without one).
@@ -158,9 +166,7 @@ TEST_F(X11Dialogs, AWaitWindowIsPaintedOnTheDisplayWhenYcCekajReturns) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     QDialog* d = openWaitWindow();
     ASSERT_NE(d, nullptr);
-    auto* client = d->findChild<QWidget*>("ownClientArea");
-    ASSERT_NE(client, nullptr);
-    const QRect shown = onDisplay(client);
+    const QRect shown = clientOnDisplay(d);
     const Pixels p = pixelsOnDisplay(shown);
     EXPECT_GT(p.darkRed, p.total * 3 / 4) << "the dark red panel is not on the display";
     EXPECT_GT(p.light, 30) << "the text is not on the display";
@@ -171,6 +177,36 @@ TEST_F(X11Dialogs, AWaitWindowIsPaintedOnTheDisplayWhenYcCekajReturns) {
     EXPECT_TRUE(frameOf(d).isNull()) << "the window manager framed it: buttons on the frame";
     yc_cekaj_kraj();
   }
+}
+
+// While the program works, another window may cover the wait window and go
+// again; the display must show the panel there again without the program.
+TEST_F(X11Dialogs, AWaitWindowUncoveredWhileTheProgramWorksShowsItsPanelAgain) {
+  yc_cekaj("ARHIVIRA SE", "C:\\ZELK-ARHIVA\\01-2001 (2004-03-15) .ZIP");
+  QDialog* d = openWaitWindow();
+  ASSERT_NE(d, nullptr);
+  const QRect shown = clientOnDisplay(d);
+  // A white window of another client over it, then gone; no events handled.
+  int screen = 0;
+  xcb_connection_t* other = xcb_connect(gDisplay.c_str(), &screen);
+  const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+  const xcb_window_t cover = xcb_generate_id(other);
+  const uint32_t values[] = {s->white_pixel, 1};  // background, override-redirect: no manager in between
+  xcb_create_window(other, XCB_COPY_FROM_PARENT, cover, s->root, int16_t(shown.x() - 10), int16_t(shown.y() - 10),
+                    uint16_t(shown.width() + 20), uint16_t(shown.height() + 20), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    s->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_map_window(other, cover);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_LT(pixelsOnDisplay(shown).darkRed, 10) << "the cover did not cover";
+  xcb_destroy_window(other, cover);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+  xcb_disconnect(other);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const Pixels p = pixelsOnDisplay(shown);
+  EXPECT_GT(p.darkRed, p.total * 3 / 4);
+  EXPECT_GT(p.light, 30);
+  yc_cekaj_kraj();
 }
 
 // Regression: Esc and the close box answered No at the Yes/No prompts, so
