@@ -125,6 +125,12 @@ std::string hostArgument(const std::string& arg) {
   if (arg.size() >= 3 && arg[1] == ':' && (arg[2] == '\\' || arg[2] == '/')) {
     if (auto host = dos::toHost(arg)) return host->string();
   }
+  // A relative DOS name of an existing file ("REP.TXT" for rep.txt) is
+  // found without regard to case, as DOS would; options stay as they are.
+  if (!arg.empty() && arg[0] != '-' && arg[0] != '/') {
+    std::error_code ec;
+    if (auto host = dos::toHost(arg); host && fs::exists(*host, ec)) return host->string();
+  }
   return text::cp1252ToUtf8(arg);
 }
 

@@ -8,8 +8,8 @@
 //   WORDPAD.EXE  ZELK_WORDPAD when set, otherwise a word processor on PATH
 //                when a display is present, otherwise what NOTEPAD.EXE is.
 // A program named by a DOS path starts when that file is a host executable.
-// Arguments that are DOS paths are handed over as host paths, one argument
-// each, never through a shell. Host editors read UTF-8: a Windows-1252 file
+// Arguments that are DOS paths (and relative DOS names of existing files)
+// are handed over as host paths, one argument each, never through a shell. Host editors read UTF-8: a Windows-1252 file
 // with letters beyond ASCII reaches the editor as a read-only UTF-8 copy,
 // removed when the editor ends; the file itself is never changed.
 #include <string>

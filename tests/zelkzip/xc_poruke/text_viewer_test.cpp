@@ -299,6 +299,17 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Regression: a relative name, upper-cased, reached the viewer as it was and
+// named no file on a case-sensitive host.
+TEST_F(TextViewer, XlistajFindsARelativeNameUpperCased) {
+  setenv("ZELK_NOTEPAD", drive.host("viewer.sh").c_str(), 1);
+  drive.write("Izvestaji/rep.txt", "r");
+  ASSERT_EQ(platform::dos::changeFolder("C:\\IZVESTAJI"), 0);
+  EXPECT_EQ(XLISTAJ("rep.txt"), 0);
+  EXPECT_EQ(titles(), std::vector<std::string>{"PROGRAM list.exe"});
+  EXPECT_EQ(drive.read("viewer.sh.args"), drive.host("Izvestaji/rep.txt").string() + "\n");
+}
+
 TEST_F(TextViewer, XlistajNamesAMissingText) {
   setenv("ZELK_NOTEPAD", drive.host("viewer.sh").c_str(), 1);
   EXPECT_EQ(XLISTAJ("c:\\izvestaji\\Mesecni Rep.txt"), 0);
