@@ -1,6 +1,9 @@
 #include "platform/process/parallel_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -76,6 +79,36 @@ int openPort(const std::string& path, bool create) {
   return ::open(path.c_str(), flags, 0644);
 }
 
+// A port whose reader goes away mid-job (a FIFO, a spooler) must fail the
+// write with EPIPE, not end the program with SIGPIPE: the signal is held
+// back while the job runs and one raised meanwhile is taken away.
+class NoSigpipe {
+ public:
+  NoSigpipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~NoSigpipe() {
+    if (!wasPending_) {
+      const timespec none{0, 0};
+      while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  NoSigpipe(const NoSigpipe&) = delete;
+  NoSigpipe& operator=(const NoSigpipe&) = delete;
+
+ private:
+  sigset_t pipe_{};
+  sigset_t old_{};
+  bool wasPending_ = false;
+};
+
 std::string upper(std::string_view s) { return text::upperCp1252(std::string(s)); }
 
 std::string trim(std::string_view s) {
@@ -107,7 +140,7 @@ bool lptReady() {
   return true;
 }
 
-int copyToLpt(std::string_view dosFile) {
+int copyToLpt(std::string_view dosFile, double stallSeconds) {
   const auto host = dos::toHost(dosFile);
   if (!host) return ENOENT;
   const int in = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
@@ -130,9 +163,13 @@ int copyToLpt(std::string_view dosFile) {
     ::close(in);
     return e;
   }
-  // Opened without waiting; the bytes themselves go at the printer's pace.
-  ::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) & ~O_NONBLOCK);
+  // The bytes go at the printer's pace; a printer that takes none for the
+  // stall time has stopped (off, jammed, unplugged): the job ends with an
+  // error rather than waiting for ever.
+  const int stallMs = static_cast<int>(stallSeconds * 1000);
+  const NoSigpipe noSigpipe;
   int error = 0;
+  bool portFailed = false;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(in, buf, sizeof buf);
@@ -145,6 +182,21 @@ int copyToLpt(std::string_view dosFile) {
     for (ssize_t done = 0; done < n && !error;) {
       const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // A port in error says why on the next write; one that still cannot
+        // take bytes after reporting an error has failed.
+        if (portFailed) {
+          error = EIO;
+          continue;
+        }
+        pollfd p{out, POLLOUT, 0};
+        const int r = ::poll(&p, 1, stallMs);
+        if (r == 0) error = ETIMEDOUT;
+        else if (r < 0 && errno != EINTR) error = errno;
+        else if (r > 0) portFailed = (p.revents & (POLLERR | POLLHUP)) && !(p.revents & POLLOUT);
+        continue;
+      }
+      portFailed = false;
       if (w <= 0) error = w < 0 ? errno : EIO;
       else done += w;
     }

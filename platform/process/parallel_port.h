@@ -22,8 +22,10 @@ bool lptReady();
 
 // Copies the file (a DOS path) byte for byte to LPT1, appending to a file
 // that stands for it. 0 when every byte was handed over, else an errno-style
-// code (EIO when the queue refused the job).
-int copyToLpt(std::string_view dosFile);
+// code: EIO when the queue refused the job, ETIMEDOUT when the printer took
+// nothing for stallSeconds.
+inline constexpr double kPrinterStallSeconds = 60;
+int copyToLpt(std::string_view dosFile, double stallSeconds = kPrinterStallSeconds);
 
 // The command interpreter with its parameters, as a program runs it and
 // waits: only "/C COPY file LPT1/B" (also LPT1: and without /B) is known,

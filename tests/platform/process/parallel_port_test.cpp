@@ -67,6 +67,10 @@ TEST_F(Lpt, AFifoDeviceGetsTheBytesWhileAReaderListens) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  // A writer of the test's own keeps the reader from seeing an end before
+  // the job has come.
+  const int keep = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(keep, 0);
   auto got = std::async(std::launch::async, [reader] {
     std::string b;
     char buf[4096];
@@ -76,7 +80,41 @@ TEST_F(Lpt, AFifoDeviceGetsTheBytesWhileAReaderListens) {
   });
   EXPECT_TRUE(lptReady());
   EXPECT_EQ(runShell("/C COPY C:\\IZVESTAJ.PRN LPT1/B"), 0);
+  ::close(keep);
   EXPECT_EQ(got.get(), reportBytes());
+}
+
+// A printer that stops taking bytes ends the job with an error, not a hang.
+TEST_F(Lpt, AStalledPrinterEndsTheJob) {
+  const fs::path fifo = drive / "lpt1.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  port(fifo);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // listens, never reads
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(copyToLpt("C:\\IZVESTAJ.PRN", 0.1), ETIMEDOUT);
+  ::close(reader);
+}
+
+// A port whose reader goes away mid-job fails the job; the program lives on.
+TEST_F(Lpt, APrinterGoneMidJobFailsTheJob) {
+  const fs::path fifo = drive / "lpt1.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  port(fifo);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  // A writer of the test's own keeps the read waiting for the job's bytes.
+  const int keep = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(keep, 0);
+  auto took = std::async(std::launch::async, [reader] {
+    char buf[100];
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    ::close(reader);
+    return n;
+  });
+  EXPECT_EQ(copyToLpt("C:\\IZVESTAJ.PRN"), EPIPE);
+  EXPECT_GT(took.get(), 0);
+  ::close(keep);
 }
 
 TEST_F(Lpt, WhatCannotBePrintedIsReported) {
