@@ -2,6 +2,9 @@
 // byte by byte, and once with Debian's python3-dbf.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -139,6 +142,34 @@ TEST_F(ServerUpdate, EmptyTableIsDeletedAndTheProgramEndsToBeRebuilt) {
   ASSERT_EQ(zelk_test::endStatus([] { DB_PUT(); }), zelk_test::kDidNotEnd);
   EXPECT_EQ(zelk_test::readDbf(drive.read("PROG/DBF/SERVER.DBF")).count, 1u);
   EXPECT_EQ(pub("DB_adresa"), "C:\\PROG\\FIRME\\FIRMA-01\\2001");
+}
+
+TEST_F(ServerUpdate, ATableHeldElsewhereIsTheGeneralErrorHandlers) {
+  storeFolder("C:\\PROG\\FIRME\\FIRMA-07\\2003");
+  const std::string before = drive.read("PROG/DBF/SERVER.DBF");
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(release[1]);
+    char c = dbf::use(kServer) ? 'y' : 'n';  // another workstation, shared
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  close(ready[0]);
+  EXPECT_EQ(zelk_test::endStatus([] { P_Server(); }), platform::runtime::kExitRuntimeError);
+  close(release[1]);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(drive.read("PROG/DBF/SERVER.DBF"), before);
+  EXPECT_EQ(pub("DB_godina"), "2001") << "nothing reloaded";
 }
 
 TEST_F(ServerUpdate, AnotherReaderOfTheFormatAgrees) {
