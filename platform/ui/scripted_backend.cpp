@@ -94,14 +94,9 @@ int ScriptedBackend::waitForKey(double) {
 }
 
 void ScriptedBackend::dispatchNextEvent() {
-  if (!posted_.empty()) {
-    Posted p = posted_.front();
-    posted_.pop_front();
-    if (!isOpen(p.window)) return;
-    if (p.close) p.window->closeRequest();
-    else p.window->press(p.element);
+  if (posted_.dispatchOne(
+          open_, [](ScriptedWindow& w) { w.closeRequest(); }, [](ScriptedWindow& w, int e) { w.press(e); }))
     return;
-  }
   ScriptedWindow* w = openWindow();
   if (events_.empty() || !w) throw std::logic_error("an event loop waits, but the script has no event left");
   ScriptedEvent e = events_.front();
@@ -115,11 +110,11 @@ void ScriptedBackend::dispatchNextEvent() {
 }
 
 void ScriptedBackend::postClose(Window& window) {
-  posted_.push_back({static_cast<ScriptedWindow*>(&window), true, -1});
+  posted_.close(static_cast<ScriptedWindow*>(&window));
 }
 
 void ScriptedBackend::postActivate(Window& window, int element) {
-  posted_.push_back({static_cast<ScriptedWindow*>(&window), false, element});
+  posted_.activate(static_cast<ScriptedWindow*>(&window), element);
 }
 
 ScriptedWindow::ScriptedWindow(ScriptedBackend& b, WindowSpec s)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/posted_events.h"
 #include "platform/ui/retained_surface.h"
 
 namespace platform::ui {
@@ -80,17 +81,12 @@ class ScriptedBackend : public DialogBackend {
 
  private:
   friend class ScriptedWindow;
-  struct Posted {
-    ScriptedWindow* window;
-    bool close;
-    int element;
-  };
   bool isOpen(const ScriptedWindow* w) const;
   void record(DialogRecord r) { records_.push_back(std::move(r)); }
   std::deque<int> answers_;
   std::deque<int> keys_;
   std::deque<ScriptedEvent> events_;
-  std::deque<Posted> posted_;
+  PostedEvents<ScriptedWindow> posted_;
   std::vector<DialogRecord> records_;
   std::vector<ScriptedWindow*> open_;
 };

@@ -293,29 +293,20 @@ std::unique_ptr<Window> TerminalBackend::createWindow(const WindowSpec& layout) 
   return w;
 }
 
-bool TerminalBackend::isOpen(const TerminalWindow* w) const {
-  return std::find(open_.begin(), open_.end(), w) != open_.end();
-}
-
 void TerminalBackend::dispatchNextEvent() {
-  if (!posted_.empty()) {
-    Posted p = posted_.front();
-    posted_.pop_front();
-    if (!isOpen(p.window)) return;
-    if (p.close) p.window->closeRequest();
-    else p.window->activate(p.element);
+  if (posted_.dispatchOne(
+          open_, [](TerminalWindow& w) { w.closeRequest(); }, [](TerminalWindow& w, int e) { w.activate(e); }))
     return;
-  }
   if (open_.empty()) throw std::runtime_error("an event loop waits with no window open");
   open_.back()->askOperator();
 }
 
 void TerminalBackend::postClose(Window& window) {
-  posted_.push_back({static_cast<TerminalWindow*>(&window), true, -1});
+  posted_.close(static_cast<TerminalWindow*>(&window));
 }
 
 void TerminalBackend::postActivate(Window& window, int element) {
-  posted_.push_back({static_cast<TerminalWindow*>(&window), false, element});
+  posted_.activate(static_cast<TerminalWindow*>(&window), element);
 }
 
 Size TerminalBackend::textExtent(const std::string&, const std::string& text) {

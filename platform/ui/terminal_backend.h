@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/posted_events.h"
 
 namespace platform::ui {
 
@@ -52,16 +53,10 @@ class TerminalBackend : public DialogBackend {
   std::istream& in() { return in_; }
 
  private:
-  struct Posted {
-    TerminalWindow* window;
-    bool close;
-    int element;
-  };
-  bool isOpen(const TerminalWindow* w) const;
   std::istream& in_;
   std::ostream& out_;
   std::vector<TerminalWindow*> open_;
-  std::deque<Posted> posted_;
+  PostedEvents<TerminalWindow> posted_;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/public_vars.h"
 #include "platform/text/xbase.h"
+#include "platform/ui/dialogs.h"
 #include "xc_lib/xc_alert/alert_box.h"
 #include "xc_lib/xc_autor/about_window.h"
 #include "xc_lib/xc_cekaj/wait_windows.h"
@@ -17,8 +18,6 @@
 #include "xc_lib/xc_start/server_update.h"
 #include "xc_lib/xc_start/data_location.h"
 #include "xc_lib/xc_start/program_info.h"
-
-#include "platform/ui/dialogs.h"
 
 namespace galerija {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/ui/qt/qt_icons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -33,6 +34,8 @@ QPixmap resourcePixmap(int resource, QSize size) {
 }
 
 QIcon resourceIcon(int resource) {
+  // The program icon is the program's own when it gave the application one.
+  if (resource == kIconProgram && !QApplication::windowIcon().isNull()) return QApplication::windowIcon();
   QIcon icon;
   for (int side : {16, 24, 32, 48}) {
     QPixmap p = resourcePixmap(resource, {side, side});

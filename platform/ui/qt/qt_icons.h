@@ -7,6 +7,8 @@
 namespace platform::ui::qt {
 
 // The resource at the size given; an empty pixmap for an unknown number.
+// As a window icon, resource 1 is the application's icon when the program
+// set one (its desktop identity), ours otherwise.
 QPixmap resourcePixmap(int resource, QSize size);
 QIcon resourceIcon(int resource);
 

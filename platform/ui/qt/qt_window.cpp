@@ -4,27 +4,25 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
-#include <QFontMetrics>
-#include <QPainter>
 #include <QVariant>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "platform/text/cp1252.h"
 #include "platform/ui/qt/qt_controls.h"
 #include "platform/ui/qt/qt_icons.h"
-#include "platform/ui/retained_surface.h"
-
-#include "platform/text/cp1252.h"
 #include "platform/ui/qt/window_frame.h"
+#include "platform/ui/retained_surface.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -141,6 +139,8 @@ class QtSurface : public RetainedSurface {
  private:
   QPointer<Canvas> canvas_;
 };
+
+inline constexpr int kMinimumOuterWidth = 120;
 
 class QtWindow : public Window {
  public:
@@ -316,7 +316,11 @@ class QtWindow : public Window {
     return m.isNull() ? QMargins(0, kTitleBarHeight, 0, 0) : m;
   }
   void setClient(Size client) {
-    client.width = std::max(0, client.width);
+    // A window with a title bar is never narrower than that bar needs, as
+    // on the platform the programs were made for: a window asked to be 0
+    // wide would otherwise be a sliver nobody can see or answer.
+    const QMargins m0 = margins();
+    client.width = std::max(kMinimumOuterWidth - m0.left() - m0.right(), client.width);
     client.height = std::max(0, client.height);
     if (ownFrame_) {
       const QMargins m = margins();

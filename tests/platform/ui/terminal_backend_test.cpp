@@ -91,3 +91,82 @@ TEST(ScriptedBackend, RecordsDialogsAndAnswersOnlyQuestionsFromTheQueue) {
   EXPECT_EQ(script->records()[2].request.defaultButton, kDefaultButton2);
   EXPECT_EQ(script->records()[3].kind, "alert");
 }
+
+// A window of two buttons waiting in an event loop: what each line of
+// input turns into. "none" is what a window without close request does.
+struct ChoiceCase {
+  const char* name;
+  const char* input;
+  bool closeHandler;
+  std::string happened;
+};
+
+class TerminalChoices : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(TerminalChoices, LinesBecomeTheOperatorsEvents) {
+  const auto& c = GetParam();
+  std::istringstream in(c.input);
+  std::ostringstream out;
+  TerminalBackend t(in, out);
+  WindowSpec spec;
+  spec.title = "IZBOR";
+  spec.visible = false;
+  ElementSpec text;
+  text.caption = "Tekst";
+  ElementSpec button;
+  button.kind = ElementSpec::Kind::Button;
+  button.caption = "~Da";
+  spec.elements = {text, button};
+  button.caption = "~Ne";
+  spec.elements.push_back(button);
+  auto w = t.createWindow(spec);
+  std::string happened;
+  w->onActivate(1, [&] { happened = "Da"; });
+  w->onActivate(2, [&] { happened = "Ne"; });
+  w->onKey(2, [&](int key) { happened = key == kKeyEnter ? "Enter on Ne" : "Esc on Ne"; });
+  if (c.closeHandler) w->onClose([&] { happened = "close"; });
+  w->show();
+  w->setFocus(2);
+  while (happened.empty()) t.dispatchNextEvent();
+  EXPECT_EQ(happened, c.happened);
+  EXPECT_NE(out.str().find("=== IZBOR ===\nTekst\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("[1] Da  [2] Ne  [0] Esc > "),
+            std::string::npos)
+      << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TerminalChoices,
+    ::testing::Values(ChoiceCase{"NumberPresses", "1\n", true, "Da"},
+                      ChoiceCase{"SecondNumber", " 2 \n", true, "Ne"},
+                      ChoiceCase{"EmptyLineIsEnterForTheFocus", "\n", true, "Enter on Ne"},
+                      ChoiceCase{"ZeroIsEscForTheFocus", "0\n", true, "Esc on Ne"},
+                      ChoiceCase{"EscWord", "ESC\n", true, "Esc on Ne"},
+                      ChoiceCase{"EndOfInputClosesTheWindow", "", true, "close"},
+                      ChoiceCase{"EndOfInputPressesTheOnlyWayOut", "", false, "Da"},
+                      ChoiceCase{"OtherLinesAskAgain", "3\nx\n2\n", true, "Ne"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalEvents, PostedEventsComeFirstAndSkipClosedWindows) {
+  std::istringstream in("1\n");
+  std::ostringstream out;
+  TerminalBackend t(in, out);
+  WindowSpec spec;
+  ElementSpec button;
+  button.kind = ElementSpec::Kind::Button;
+  spec.elements = {button};
+  auto gone = t.createWindow(spec);
+  auto w = t.createWindow(spec);
+  std::vector<std::string> seen;
+  gone->onClose([&] { seen.push_back("gone closed"); });
+  w->onClose([&] { seen.push_back("close"); });
+  w->onActivate(0, [&] { seen.push_back("activate"); });
+  t.postClose(*gone);
+  t.postActivate(*w, 0);
+  t.postClose(*w);
+  gone.reset();
+  for (int i = 0; i < 3; ++i) t.dispatchNextEvent();
+  EXPECT_EQ(seen, (std::vector<std::string>{"activate", "close"}));
+  t.dispatchNextEvent();  // then the operator's line
+  EXPECT_EQ(seen.back(), "activate");
+}

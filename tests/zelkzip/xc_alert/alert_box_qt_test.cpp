@@ -135,6 +135,18 @@ TEST_F(QtAlert, NoticeEndsByItsButtonEnterOrACloseRequest) {
   }
 }
 
+// Five empty lines ask for a window 0 pixels wide, which the display showed
+// as a sliver of 1 pixel that nobody could see or answer.
+TEST_F(QtAlert, NatpisOfEmptyLinesIsStillWideEnoughToAnswer) {
+  int width = 0;
+  onNextWindow([&width](QDialog* d) {
+    width = d->frameGeometry().width();
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_EQ(c_natpis("", "", "", "", ""), 0);
+  EXPECT_GE(width, 120);
+}
+
 TEST_F(QtAlert, InformationWindowClosesOnlyByOk) {
   X_info();
   QDialog* d = openDialog();
