@@ -43,6 +43,23 @@ class Lpt : public ::testing::Test {
   }
   void TearDown() override { unsetenv("ZELK_LPT1"); }
   void port(const fs::path& p) { setenv("ZELK_LPT1", p.c_str(), 1); }
+  // LPT1 as a FIFO with a printer listening at its other end: the reading
+  // end, blocking, and a writer of the test's own that keeps the reader from
+  // seeing an end before the job has come.
+  struct Listener {
+    int reader = -1;
+    int keep = -1;
+  };
+  Listener fifoPrinter() {
+    const fs::path fifo = drive / "lpt1.fifo";
+    Listener l;
+    if (::mkfifo(fifo.c_str(), 0600) != 0) return l;
+    port(fifo);
+    l.reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ::fcntl(l.reader, F_SETFL, ::fcntl(l.reader, F_GETFL) & ~O_NONBLOCK);
+    l.keep = ::open(fifo.c_str(), O_WRONLY);
+    return l;
+  }
   testsupport::TempDrive drive;
 };
 
@@ -63,15 +80,12 @@ TEST_F(Lpt, AFifoDeviceGetsTheBytesWhileAReaderListens) {
   port(fifo);
   EXPECT_FALSE(lptReady()) << "nobody listens: the printer is off";
   EXPECT_EQ(runShell("/C COPY C:\\IZVESTAJ.PRN LPT1/B"), 1) << "and the copy fails at once, without waiting";
+  fs::remove(fifo);
 
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
-  // A writer of the test's own keeps the reader from seeing an end before
-  // the job has come.
-  const int keep = ::open(fifo.c_str(), O_WRONLY);
-  ASSERT_GE(keep, 0);
-  auto got = std::async(std::launch::async, [reader] {
+  const Listener printer = fifoPrinter();
+  ASSERT_GE(printer.reader, 0);
+  ASSERT_GE(printer.keep, 0);
+  auto got = std::async(std::launch::async, [reader = printer.reader] {
     std::string b;
     char buf[4096];
     for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) b.append(buf, static_cast<std::size_t>(n));
@@ -80,33 +94,25 @@ TEST_F(Lpt, AFifoDeviceGetsTheBytesWhileAReaderListens) {
   });
   EXPECT_TRUE(lptReady());
   EXPECT_EQ(runShell("/C COPY C:\\IZVESTAJ.PRN LPT1/B"), 0);
-  ::close(keep);
+  ::close(printer.keep);
   EXPECT_EQ(got.get(), reportBytes());
 }
 
 // A printer that stops taking bytes ends the job with an error, not a hang.
 TEST_F(Lpt, AStalledPrinterEndsTheJob) {
-  const fs::path fifo = drive / "lpt1.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  port(fifo);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // listens, never reads
-  ASSERT_GE(reader, 0);
+  const Listener printer = fifoPrinter();  // listens, never reads
+  ASSERT_GE(printer.reader, 0);
   EXPECT_EQ(copyToLpt("C:\\IZVESTAJ.PRN", 0.1), ETIMEDOUT);
-  ::close(reader);
+  ::close(printer.reader);
+  ::close(printer.keep);
 }
 
 // A port whose reader goes away mid-job fails the job; the program lives on.
 TEST_F(Lpt, APrinterGoneMidJobFailsTheJob) {
-  const fs::path fifo = drive / "lpt1.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  port(fifo);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
-  // A writer of the test's own keeps the read waiting for the job's bytes.
-  const int keep = ::open(fifo.c_str(), O_WRONLY);
-  ASSERT_GE(keep, 0);
-  auto took = std::async(std::launch::async, [reader] {
+  const Listener printer = fifoPrinter();
+  ASSERT_GE(printer.reader, 0);
+  ASSERT_GE(printer.keep, 0);
+  auto took = std::async(std::launch::async, [reader = printer.reader] {
     char buf[100];
     const ssize_t n = ::read(reader, buf, sizeof buf);
     ::close(reader);
@@ -114,7 +120,7 @@ TEST_F(Lpt, APrinterGoneMidJobFailsTheJob) {
   });
   EXPECT_EQ(copyToLpt("C:\\IZVESTAJ.PRN"), EPIPE);
   EXPECT_GT(took.get(), 0);
-  ::close(keep);
+  ::close(printer.keep);
 }
 
 TEST_F(Lpt, WhatCannotBePrintedIsReported) {
