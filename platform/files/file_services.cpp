@@ -14,6 +14,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/files/wildcard.h"
 #include "platform/files/work_files.h"
+#include "platform/process/viewer_programs.h"
 #include "platform/text/cp1252.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,8 @@ int openFlags(Access a) {
 }  // namespace
 
 bool exists(std::string_view dosPattern) {
+  // The well-known viewer programs exist when their host programs do.
+  if (auto v = process::virtualProgramExists(dosPattern)) return *v;
   auto [folder, name] = dos::splitLast(dosPattern);
   if (!hasWildcards(name)) {
     auto host = dos::toHost(dosPattern);

@@ -12,7 +12,8 @@
 namespace platform::files {
 
 // The existence test: true when at least one file or folder matches. The
-// last name may hold '*' and '?'.
+// last name may hold '*' and '?'. Notepad and WordPad at their well-known
+// Windows paths exist when their host programs do (process/viewer_programs.h).
 bool exists(std::string_view dosPattern);
 
 struct DirEntry {

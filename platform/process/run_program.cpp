@@ -53,9 +53,26 @@ std::string envOr(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+std::string windowsFileName(const std::string& windowsProgram) {
+  std::string name = windowsProgram;
+  const auto cut = name.find_last_of("\\/:");
+  if (cut != std::string::npos) name = name.substr(cut + 1);
+  return text::upperCp1252(name);
+}
+
 bool isNotepad(const std::string& windowsProgram) {
-  std::string name = text::upperCp1252(fs::path(windowsProgram).filename().string());
+  const std::string name = windowsFileName(windowsProgram);
   return name == "NOTEPAD.EXE" || name == "NOTEPAD";
+}
+
+bool isWordpad(const std::string& windowsProgram) {
+  const std::string name = windowsFileName(windowsProgram);
+  return name == "WORDPAD.EXE" || name == "WORDPAD";
+}
+
+// The text viewers read Windows-1252 files through a UTF-8 viewing copy.
+bool isTextViewer(const std::string& windowsProgram) {
+  return isNotepad(windowsProgram) || isWordpad(windowsProgram);
 }
 
 // The host command for a Windows program, split into words; empty when
@@ -82,6 +99,24 @@ std::vector<std::string> hostProgram(const std::string& windowsProgram) {
       if (auto v = envOr(var); !v.empty()) return splitCommandLine(v);
     return {};
   }
+  if (isWordpad(windowsProgram)) {
+    // A word processor, else the editor Notepad stands for.
+    if (auto v = envOr("ZELK_WORDPAD"); !v.empty()) return splitCommandLine(v);
+    if (displayPresent()) {
+      for (const char* writer : {"lowriter", "abiword", "calligrawords"})
+        if (auto p = onPath(writer)) return {*p};
+    }
+    return hostProgram("NOTEPAD.EXE");
+  }
+  // A program file of its own (a DOS path) starts when it is a host
+  // executable; a Windows program file is none.
+  if (windowsProgram.size() >= 3 && windowsProgram[1] == ':') {
+    if (auto host = dos::toHost(windowsProgram)) {
+      struct stat st {};
+      if (::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host->c_str(), X_OK) == 0)
+        return {host->string()};
+    }
+  }
   return {};
 }
 
@@ -89,6 +124,12 @@ std::vector<std::string> hostProgram(const std::string& windowsProgram) {
 std::string hostArgument(const std::string& arg) {
   if (arg.size() >= 3 && arg[1] == ':' && (arg[2] == '\\' || arg[2] == '/')) {
     if (auto host = dos::toHost(arg)) return host->string();
+  }
+  // A relative DOS name of an existing file ("REP.TXT" for rep.txt) is
+  // found without regard to case, as DOS would; options stay as they are.
+  if (!arg.empty() && arg[0] != '-' && arg[0] != '/') {
+    std::error_code ec;
+    if (auto host = dos::toHost(arg); host && fs::exists(*host, ec)) return host->string();
   }
   return text::cp1252ToUtf8(arg);
 }
@@ -155,6 +196,10 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
   return words;
 }
 
+bool hostProgramAvailable(std::string_view windowsProgram) {
+  return !hostProgram(std::string(windowsProgram)).empty();
+}
+
 int runAndWait(std::string_view commandLine) {
   auto words = splitCommandLine(commandLine);
   if (words.empty()) return -1;
@@ -179,7 +224,7 @@ int runAndWait(std::string_view program, const std::vector<std::string>& argumen
   if (argv.empty()) return -1;
   std::vector<std::unique_ptr<ViewCopy>> views;
   for (const auto& a : arguments) {
-    if (isNotepad(std::string(program))) {
+    if (isTextViewer(std::string(program))) {
       views.push_back(std::make_unique<ViewCopy>(hostArgument(a)));
       argv.push_back(views.back()->path());
     } else {

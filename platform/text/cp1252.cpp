@@ -86,6 +86,21 @@ char upperCp1252(char c) {
   return c;
 }
 
+char lowerCp1252(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+  if ((u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
+  if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 0x10);  // Š Œ Ž
+  if (u == 0x9F) return static_cast<char>(0xFF);                                 // Ÿ
+  return c;
+}
+
+std::string lowerCp1252(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lowerCp1252(c);
+  return out;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

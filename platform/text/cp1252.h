@@ -20,6 +20,9 @@ std::string utf8ToCp1252(std::string_view utf8);
 // letters of the upper half by their pairs in the code page.
 char upperCp1252(char c);
 std::string upperCp1252(std::string_view s);
+// The reverse folding, for texts shown in lower case.
+char lowerCp1252(char c);
+std::string lowerCp1252(std::string_view s);
 
 // True when both texts are equal after upper-case folding.
 bool equalNoCase(std::string_view a, std::string_view b);

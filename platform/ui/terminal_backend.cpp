@@ -203,6 +203,7 @@ class TerminalWindow : public Window {
       closeRequest();
       return;
     }
+    if (code != kKeyEnter) return;  // a function key nobody handles
     const auto b = buttons();
     if (focus_ >= 0 && layout_.elements.at(focus_).kind == ElementSpec::Kind::Button) activate(focus_);
     else if (!b.empty()) activate(b.front());
@@ -239,7 +240,7 @@ void TerminalWindow::show() {
   std::string body;
   for (const auto& l : lines) body += (body.empty() ? "" : "\r\n") + l.text;
   for (const auto& e : layout_.elements) {
-    if (e.kind != ElementSpec::Kind::Text || e.caption.empty()) continue;
+    if ((e.kind != ElementSpec::Kind::Text && e.kind != ElementSpec::Kind::Edit) || e.caption.empty()) continue;
     body += (body.empty() ? "" : "\r\n") + e.caption;
   }
   t_.printBlock(layout_.title, body);
@@ -265,6 +266,10 @@ void TerminalWindow::askOperator() {
   const std::string a = lower(trimmed(line));
   if (a.empty()) return key(kKeyEnter);
   if (a == "0" || a == "esc") return key(kKeyEsc);
+  if (a.size() >= 2 && a.size() <= 3 && a[0] == 'f' && a.find_first_not_of("0123456789", 1) == std::string::npos) {
+    const int n = std::stoi(a.substr(1));
+    if (n >= 1 && n <= 12) return key(kKeyF1 + n - 1);
+  }
   if (a.find_first_not_of("0123456789") == std::string::npos && a.size() < 3) {
     const std::size_t n = std::stoul(a);
     if (n >= 1 && n <= b.size()) return activate(b[n - 1]);

@@ -21,7 +21,8 @@ class TerminalWindow;
 // Windows made hidden print when shown, with what their paint handler draws.
 // When an event loop waits, the window shown last offers its buttons as
 // numbered choices: a number presses that button, an empty line is Enter
-// and 0 (or "esc") is Esc for the element with the focus; the end of input
+// and 0 (or "esc") is Esc for the element with the focus, as f1 to f12 are
+// the function keys; the end of input
 // is a close request, or presses the first button of a window that takes
 // none.
 class TerminalBackend : public DialogBackend {

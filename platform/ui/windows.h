@@ -35,6 +35,10 @@ inline constexpr const char* kFontStandardDialog = "118.108";
 
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
+// Function keys F1..F12: kKeyF1 + n - 1, apart from every character code.
+inline constexpr int kKeyF1 = 0x10001;
+inline constexpr int kKeyF10 = kKeyF1 + 9;
+inline constexpr int kKeyF11 = kKeyF1 + 10;
 
 // The offset that centres a length in a reference length, truncated toward
 // zero (negative when the reference is the shorter).
@@ -52,8 +56,9 @@ enum class ButtonGroup { None, First, Inside, Last };
 
 struct ElementSpec {
   // Icon shows an icon resource; Panel is a raised box whose colours and
-  // font its contained elements take.
-  enum class Kind { Text, Button, Icon, Panel };
+  // font its contained elements take; Edit is a multi-line text field whose
+  // caption is its contents (lines scroll sideways unless wordWrap).
+  enum class Kind { Text, Button, Icon, Panel, Edit };
   Kind kind = Kind::Text;
   Point position;
   Size size;
@@ -65,6 +70,9 @@ struct ElementSpec {
   bool onDrawingArea = false; // placed on the client area rather than the frame
   int resource = 0;           // icons: the icon resource
   int container = -1;         // a panel element this one lies in (and is clipped by)
+  // Edit fields.
+  bool readOnly = false;      // the operator can move, select and copy, not change
+  int backgroundRgb = -1;     // 0xRRGGBB, beyond the palette; -1 leaves the default
   // Buttons.
   bool tabStop = false;
   bool preselect = false;     // shown as the default button while it has the focus

@@ -1,7 +1,9 @@
 #include "platform/ui/qt/qt_controls.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/ui/qt/qt_icons.h"
@@ -60,6 +62,22 @@ QWidget* makeControl(const ElementSpec& e, QWidget* parent) {
       w = f;
       break;
     }
+    case ElementSpec::Kind::Edit: {
+      auto* t = new QPlainTextEdit(parent);
+      t->setPlainText(qtText(e.caption));
+      t->setLineWrapMode(e.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+      t->setReadOnly(e.readOnly);
+      // Read-only still lets the keys move the cursor and select.
+      if (e.readOnly) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+      if (e.backgroundRgb >= 0) {
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(e.backgroundRgb)));
+        t->setPalette(pal);
+      }
+      t->moveCursor(QTextCursor::Start);
+      w = t;
+      break;
+    }
     case ElementSpec::Kind::Text: {
       auto* l = new QLabel(qtText(e.caption), parent);
       l->setTextFormat(Qt::PlainText);
@@ -71,6 +89,15 @@ QWidget* makeControl(const ElementSpec& e, QWidget* parent) {
   }
   applyColours(w, e);
   if (!e.font.empty()) w->setFont(presetFont(e.font));
+  if (e.kind == ElementSpec::Kind::Edit) {
+    // Plain text is laid out in columns (reports pad them with blanks): the
+    // preset's size and weight in the fixed-pitch face keep them aligned.
+    QFont f = w->font();
+    f.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    w->setFont(f);
+  }
   return w;
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -33,6 +34,7 @@ int keyCode(const QKeyEvent* e) {
     case Qt::Key_Escape: return kKeyEsc;
     default: break;
   }
+  if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) return kKeyF1 + (e->key() - Qt::Key_F1);
   const QString t = e->text();
   return t.isEmpty() ? e->key() : t.at(0).unicode();
 }
@@ -210,6 +212,7 @@ class QtWindow : public Window {
     QWidget* w = widgets_.at(element);
     if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(buttonText(caption));
     else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(qtText(caption));
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(qtText(caption));
     w->repaint();
   }
   void setEnabled(int element, bool enabled) override { widgets_.at(element)->setEnabled(enabled); }

@@ -96,3 +96,28 @@ TEST_F(Galerija, ComputationsAndUnknownRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The viewer in the terminal: its text shown, F10 and Yes print the report's
+// bytes to the file standing for LPT1, Esc ends it; then a print paths'
+// failures as the operator reads them.
+TEST_F(Galerija, ViewerPrintsTheReportByteForByte) {
+  const std::string report = "RACUN \x8A\x9A\x8E\x9E \x80\r\n" + std::string(120, '-') + "\r\n\x0C";
+  drive.write("ZELK/RACUN.PRN", report);
+  const fs::path lpt = drive / "lpt1.out";
+  const auto r = e2e::runProgram(program, "XCGALERIJA", {"VIDIGA", "RACUN.PRN", "RACUN"}, program,
+                                 {{"ZELK_DRIVE_C", drive.root().string()}, {"ZELK_LPT1", lpt.string()}}, "f10\nd\n0\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("=== RACUN ===\nRACUN \xC5\xA0\xC5\xA1\xC5\xBD\xC5\xBE \xE2\x82\xAC\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("=== STAMPA === [pitanje]"), std::string::npos) << r.output;
+  EXPECT_TRUE(endsWith(r.output, "--- RACUN ---\nREZULTAT: 0\n")) << r.output;
+  EXPECT_EQ(e2e::readFile(lpt), report);
+
+  const auto down = e2e::runProgram(program, "XCGALERIJA", {"StampajGa", "RACUN.PRN", "F10"}, program,
+                                    {{"ZELK_DRIVE_C", drive.root().string()}, {"ZELK_LPT1", (drive / "NEMA" / "lpt").string()}},
+                                    "d\n\n");
+  EXPECT_NE(down.output.find("=== STOP === [stop]\nPRINTER NIJE U REDU\n"), std::string::npos) << down.output;
+}
+
+}  // namespace

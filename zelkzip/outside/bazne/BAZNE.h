@@ -15,6 +15,11 @@ extern "C" {
  * current folder alone. Returns 0 when it moved, 1 when it did not. */
 int BAZA(void);
 
+/* Shows the text file (a DOS path) to the operator in the program that
+ * stands for Notepad and waits until it is closed. Returns 0 when it was
+ * shown, 1 when no viewer could be started. */
+int LISTAJ(const char* cFajl);
+
 #ifdef __cplusplus
 }
 #endif
