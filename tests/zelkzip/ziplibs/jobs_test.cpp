@@ -784,6 +784,7 @@ TEST_F(JobsSlowTest, A5GiBEntryComesBackByteForByte) {
 TEST_F(JobsSlowTest, PackingAndTestingA1GiBEntryStayUnder64MiB) {
   constexpr std::size_t kPiece = 16u << 20;
   const std::string piece = tableOfSize(kPiece);
+  fs::create_directories(drive / "D");
   {
     std::ofstream out(drive / "D" / "LEDGER.DBF", std::ios::binary);
     for (std::size_t i = 0; i < (1u << 30) / kPiece; ++i) {
