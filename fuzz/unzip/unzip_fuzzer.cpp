@@ -150,19 +150,16 @@ void checkExtract() {
     if (m.number == AUNZIP_MSG_PROBLEM) continue;
     require(m.number == AUNZIP_MSG_ITEM, "extract gave message " + std::to_string(m.number));
     const std::string_view prefix = "C:\\OUT\\";
-    require(f[1].rfind(prefix, 0) == 0 && f[1].find('\\', prefix.size()) == std::string::npos,
-            "file written outside the target folder: " + f[1]);
-    // As on Windows, trailing blanks and dots of a name do not count: "A."
-    // is written as "A".
-    std::string name = f[1].substr(prefix.size());
-    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
-    written.insert(name);
+    // The name as shown may hold "\\" (a host name made on Unix): where the
+    // file really went is checked on disk below.
+    require(f[1].rfind(prefix, 0) == 0, "file written outside the target folder: " + f[1]);
+    written.insert(f[1].substr(prefix.size()));
   }
   require(result == AUNZIP_OK || gMessages.size() > written.size(), "extract failed without a problem message");
 
-  // Nothing beside the target folder, nothing but the reported files in it,
-  // no two of them one file on Windows.
-  std::vector<std::string> found;
+  // Nothing beside the target folder, nothing but the reported files in it.
+  // Entries are written under their exact names: files whose names differ
+  // only in case are two files, each reported.
   for (const auto& e : fs::recursive_directory_iterator(p.base)) {
     const fs::path& at = e.path();
     if (at == p.drive || at == p.container || at == p.out) continue;
@@ -170,17 +167,11 @@ void checkExtract() {
     require(e.is_regular_file() && !e.is_symlink(), "not a regular file in the target: " + at.string());
     const std::string name = at.filename().string();
     require(name.rfind(".~unzip.", 0) != 0, "temporary file left: " + name);
-    // Messages show a name in Windows-1252, its controls as "_"; and names
-    // are matched without regard to case: a later entry may replace an
-    // earlier file of the same name in another case.
+    // Messages show a name in Windows-1252, its controls as "_".
     std::string shown = platform::text::utf8ToCp1252(name);
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '|') c = '_';
-    bool reported = false;
-    for (const auto& w : written) reported = reported || platform::text::equalNoCase(w, shown);
-    require(reported, "file in the target that no message reports: " + name);
-    for (const auto& f : found) require(!platform::text::equalNoCase(f, shown), "two files of one name: " + name);
-    found.push_back(shown);
+    require(written.count(shown) > 0, "file in the target that no message reports: " + name);
   }
   fs::remove_all(p.out, ec);
 }
