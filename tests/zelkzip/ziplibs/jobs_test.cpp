@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -164,6 +165,16 @@ class JobsTest : public ::testing::Test {
     job.target = target;
     job.include = include;
     return aunzip32::runUnpackJob(job);
+  }
+  // Packs C:\D into the container and has Info-ZIP test it.
+  void packFolderD(const std::string& container) {
+    azip32::PackJob job;
+    job.archive = "C:\\" + container;
+    job.include = "C:\\D\\*.*|";
+    ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+    if (ziptest::haveTool("unzip")) {
+      EXPECT_EQ(run("unzip -tq " + quoted(drive / container) + " >/dev/null"), 0);
+    }
   }
   std::vector<std::string> texts(int number) const {
     std::vector<std::string> out;
@@ -574,13 +585,7 @@ TEST_F(JobsTest, EntriesCrossingBlockBoundariesComeBackByteForByte) {
       {"EMPTY.DBF", 0}, {"UNDER.DBF", B - 1}, {"BLOCK.DBF", B}, {"OVER.DBF", B + 1},
       {"TWO.DBF", 2 * B}, {"THREE1.DBF", 3 * B + 1}};
   for (const auto& [name, size] : sizes) ziptest::writeFile(drive / "D" / name, tableOfSize(size));
-  azip32::PackJob job;
-  job.archive = "C:\\BLOCKS.ZIP";
-  job.include = "C:\\D\\*.*|";
-  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
-  if (ziptest::haveTool("unzip")) {
-    EXPECT_EQ(run("unzip -tq " + quoted(drive / "BLOCKS.ZIP") + " >/dev/null"), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(packFolderD("BLOCKS.ZIP"));
   EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\BLOCKS.ZIP"), AUNZIP_OK);
   EXPECT_TRUE(gMessages.empty());
   EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\BLOCKS.ZIP", "C:\\OUT"), AUNZIP_OK);
@@ -743,13 +748,7 @@ TEST_F(JobsSlowTest, A5GiBEntryComesBackByteForByte) {
     for (std::uint64_t at : marks) ASSERT_EQ(::pwrite(fd, "Z", 1, static_cast<off_t>(at)), 1);
     ::close(fd);
   }
-  azip32::PackJob job;
-  job.archive = "C:\\HUGE.ZIP";
-  job.include = "C:\\D\\*.*|";
-  ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
-  if (ziptest::haveTool("unzip")) {
-    EXPECT_EQ(run("unzip -tq " + quoted(drive / "HUGE.ZIP") + " >/dev/null"), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(packFolderD("HUGE.ZIP"));
   // Extracting tests the entry as well, and compares it here.
   EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\HUGE.ZIP", "C:\\OUT"), AUNZIP_OK);
   EXPECT_TRUE(gMessages.size() == 1u);
@@ -779,28 +778,29 @@ TEST_F(JobsSlowTest, A5GiBEntryComesBackByteForByte) {
 }
 
 // The peak memory of packing and testing stays bounded whatever the size
-// of a table: it grew with the data (143 MiB at 800 MB). Measured in a
-// child process, whose peak is its own.
+// of a table: it grew with the data (143 MiB at 800 MB). Measured as the
+// program runs them (the bridge loading both libraries), in a child
+// process of its own, whose peak is its own.
 TEST_F(JobsSlowTest, PackingAndTestingA1GiBEntryStayUnder64MiB) {
-  constexpr std::size_t kPiece = 16u << 20;
-  const std::string piece = tableOfSize(kPiece);
-  fs::create_directories(drive / "D");
   {
+    constexpr std::size_t kPiece = 16u << 20;
+    const std::string piece = tableOfSize(kPiece);
+    fs::create_directories(drive / "D");
     std::ofstream out(drive / "D" / "LEDGER.DBF", std::ios::binary);
     for (std::size_t i = 0; i < (1u << 30) / kPiece; ++i) {
       out << piece;
       out << i;  // no two pieces alike
     }
   }
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    azip32::PackJob job;
-    job.archive = "C:\\LEDGER.ZIP";
-    job.include = "C:\\D\\*.*|";
-    if (azip32::runPackJob(job) != AZIP_OK) ::_exit(2);
-    ::_exit(unpack(aunzip32::Mode::Test, "C:\\LEDGER.ZIP") == AUNZIP_OK ? 0 : 3);
-  }
+  const char* bin = std::getenv("ZELK_BIN");
+  ASSERT_NE(bin, nullptr) << "run by ctest, which names the build's programs";
+  const std::string tool = (fs::path(bin) / "zip_bench").string();
+  std::vector<std::string> args = {tool, "pack-test", "C:\\D\\*.*", "C:\\LEDGER.ZIP"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ), 0);
   int status = 0;
   struct rusage usage {};
   ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
