@@ -198,6 +198,10 @@ Speeds measure(const std::string& sample, int level) {
     for (std::size_t o = 0; o < sample.size(); o += ziplib::kBlockSize) {
       const std::size_t before = std::min<std::size_t>(o, ziplib::kDictionarySize);
       const std::string_view data(sample.data() + o, std::min(ziplib::kBlockSize, sample.size() - o));
+      if (level == ziplib::kDeflateLevel) {  // as the packing does it
+        stream += ziplib::deflateBlock(std::string_view(sample.data() + o - before, before), data);
+        continue;
+      }
       z_stream z{};
       deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
       if (before) deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(sample.data() + o - before), before);

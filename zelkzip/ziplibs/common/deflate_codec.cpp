@@ -95,6 +95,11 @@ std::string deflateBlock(std::string_view dictionary, std::string_view data) {
   thread_local BlockDeflater d;
   if (!d.ok || deflateReset(&d.z) != Z_OK) throw std::bad_alloc();
   z_stream& z = d.z;
+  // Level 6 with a longer match search (192 candidates instead of 128):
+  // on our tables zlib's level 6 came out 0.07% larger than Info-ZIP's
+  // -6, this 0.2% smaller, for a few per cent of speed. A reset restores
+  // the level's own settings, so it is set for every block.
+  if (deflateTune(&z, 8, 16, 128, 192) != Z_OK) throw std::bad_alloc();
   if (dictionary.size() > kDictionarySize) dictionary.remove_prefix(dictionary.size() - kDictionarySize);
   if (!dictionary.empty() &&
       deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size())) != Z_OK)
