@@ -14,6 +14,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -250,7 +251,15 @@ int limits(const std::string& folder) {
     return (wholeMb / s.wholeDeflate + blockMb / s.blockDeflate + wholeMb / s.wholeInflate +
             blockMb / s.streamInflate) / cores;
   };
-  const Speeds six = measure(sample, ziplib::kDeflateLevel);
+  // The best of three: other work on the machine only ever slows a run.
+  Speeds six = measure(sample, ziplib::kDeflateLevel);
+  for (int run = 0; run < 2; ++run) {
+    const Speeds s = measure(sample, ziplib::kDeflateLevel);
+    six.wholeDeflate = std::max(six.wholeDeflate, s.wholeDeflate);
+    six.blockDeflate = std::max(six.blockDeflate, s.blockDeflate);
+    six.wholeInflate = std::max(six.wholeInflate, s.wholeInflate);
+    six.streamInflate = std::max(six.streamInflate, s.streamInflate);
+  }
   std::printf("codec whole_deflate_MBps=%.0f block_deflate_MBps=%.0f whole_inflate_MBps=%.0f stream_inflate_MBps=%.0f"
               " cores=%u whole_MB=%.0f block_MB=%.0f limit_s=%.3f\n",
               six.wholeDeflate, six.blockDeflate, six.wholeInflate, six.streamInflate, cores, wholeMb, blockMb,

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -780,7 +780,7 @@ TEST_F(JobsSlowTest, A5GiBEntryComesBackByteForByte) {
 // The peak memory of packing and testing stays bounded whatever the size
 // of a table: it grew with the data (143 MiB at 800 MB). Measured as the
 // program runs them (the bridge loading both libraries), in a child
-// process of its own, whose peak is its own.
+// process of its own.
 TEST_F(JobsSlowTest, PackingAndTestingA1GiBEntryStayUnder64MiB) {
   {
     constexpr std::size_t kPiece = 16u << 20;
@@ -799,8 +799,16 @@ TEST_F(JobsSlowTest, PackingAndTestingA1GiBEntryStayUnder64MiB) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t child = 0;
-  ASSERT_EQ(::posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  // Forked, not spawned: a spawned child shares this process's memory until
+  // it execs, and the kernel then counts this process's peak as its own.
+  // A forked one starts at this process's present size, kept small here.
+  ::malloc_trim(0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execve(tool.c_str(), argv.data(), environ);
+    ::_exit(127);
+  }
   int status = 0;
   struct rusage usage {};
   ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
