@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include <functional>
 #include <optional>
@@ -160,6 +165,16 @@ class JobsTest : public ::testing::Test {
     job.target = target;
     job.include = include;
     return aunzip32::runUnpackJob(job);
+  }
+  // Packs C:\D into the container and has Info-ZIP test it.
+  void packFolderD(const std::string& container) {
+    azip32::PackJob job;
+    job.archive = "C:\\" + container;
+    job.include = "C:\\D\\*.*|";
+    ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
+    if (ziptest::haveTool("unzip")) {
+      EXPECT_EQ(run("unzip -tq " + quoted(drive / container) + " >/dev/null"), 0);
+    }
   }
   std::vector<std::string> texts(int number) const {
     std::vector<std::string> out;
@@ -446,7 +461,7 @@ TEST_F(JobsTest, EntriesSharingTheirBytesAreDamage) {
 // Sizes are claimed in the local header and the central record alike, so
 // that the entry opens; what the entry can really hold is far less.
 TEST_F(JobsTest, HeadersClaimingHugeSizesAreNotAllocated) {
-  constexpr std::uint32_t kHuge = (32u << 20) - 1;  // just within what is inflated whole in memory
+  constexpr auto kHuge = static_cast<std::uint32_t>(ziplib::kWholeEntryLimit - 1);  // just within what is inflated whole in memory
   struct Case {
     const char* fault;
     bool deflated;
@@ -550,6 +565,34 @@ TEST_F(JobsTest, AFailedPackingLeavesTheEarlierContainerAlone) {
   job.archive = "C:\\FILE\\X.ZIP";
   job.include = "C:\\D\\*.*|";
   EXPECT_EQ(azip32::runPackJob(job), AZIP_E_WRITE);
+}
+
+// ---- large entries: blocks deflated apart, joined into one stream -----------
+
+// Table rows that repeat across a block boundary, so that a block primed
+// with the wrong bytes, or a join off by one, inflates to other data.
+std::string tableOfSize(std::size_t size) {
+  std::string data;
+  for (int seed = 0; data.size() < size; ++seed) data += ziptest::tableBytes(seed % 7, 3000 + seed % 5);
+  data.resize(size);
+  return data;
+}
+
+TEST_F(JobsTest, EntriesCrossingBlockBoundariesComeBackByteForByte) {
+  constexpr std::size_t B = ziplib::kBlockSize;
+  static_assert(ziplib::kWholeEntryLimit == B, "the sizes below straddle both limits");
+  const std::vector<std::pair<const char*, std::size_t>> sizes = {
+      {"EMPTY.DBF", 0}, {"UNDER.DBF", B - 1}, {"BLOCK.DBF", B}, {"OVER.DBF", B + 1},
+      {"TWO.DBF", 2 * B}, {"THREE1.DBF", 3 * B + 1}};
+  for (const auto& [name, size] : sizes) ziptest::writeFile(drive / "D" / name, tableOfSize(size));
+  ASSERT_NO_FATAL_FAILURE(packFolderD("BLOCKS.ZIP"));
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\BLOCKS.ZIP"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.empty());
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\BLOCKS.ZIP", "C:\\OUT"), AUNZIP_OK);
+  for (const auto& [name, size] : sizes) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(readFile(drive / "OUT" / name) == tableOfSize(size));
+  }
 }
 
 // ---- slow: entries of 4 GiB and more, many entries ---------------------------
@@ -689,3 +732,87 @@ TEST_F(JobsTest, WorkFilesOfKilledRunsAreRemovedAndNeverPacked) {
 }
 
 }  // namespace
+
+// Past 4 GiB the entry takes the ZIP64 path, in blocks: a sparse file with
+// a few bytes set around block boundaries and at its end.
+TEST_F(JobsSlowTest, A5GiBEntryComesBackByteForByte) {
+  constexpr std::uint64_t kSize = 5ull << 30;
+  const fs::path file = drive / "D" / "HUGE.DBF";
+  fs::create_directories(file.parent_path());
+  const std::vector<std::uint64_t> marks = {ziplib::kBlockSize - 1, ziplib::kBlockSize, 0x100000000ull - 1,
+                                            0x100000000ull + ziplib::kBlockSize, kSize - 1};
+  {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kSize)), 0);
+    for (std::uint64_t at : marks) ASSERT_EQ(::pwrite(fd, "Z", 1, static_cast<off_t>(at)), 1);
+    ::close(fd);
+  }
+  ASSERT_NO_FATAL_FAILURE(packFolderD("HUGE.ZIP"));
+  // Extracting tests the entry as well, and compares it here.
+  EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\HUGE.ZIP", "C:\\OUT"), AUNZIP_OK);
+  EXPECT_TRUE(gMessages.size() == 1u);
+  fs::remove(file);
+  const fs::path out = drive / "OUT" / "HUGE.DBF";
+  ASSERT_EQ(fs::file_size(out), kSize);
+  std::ifstream in(out, std::ios::binary);
+  std::vector<char> buf(8u << 20);
+  std::uint64_t at = 0;
+  std::size_t wrong = 0;
+  auto mark = marks.begin();
+  while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
+    const auto n = static_cast<std::size_t>(in.gcount());
+    for (const char* p = buf.data(); (p = static_cast<const char*>(std::memchr(p, 'Z', buf.data() + n - p)));) {
+      const std::uint64_t pos = at + static_cast<std::uint64_t>(p - buf.data());
+      if (mark == marks.end() || *mark != pos) ++wrong; else ++mark;
+      ++p;
+    }
+    // Nothing else than zeros and the marks.
+    wrong += n - static_cast<std::size_t>(std::count(buf.data(), buf.data() + n, '\0')) -
+             static_cast<std::size_t>(std::count(buf.data(), buf.data() + n, 'Z'));
+    at += n;
+  }
+  EXPECT_EQ(at, kSize);
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_TRUE(mark == marks.end());
+}
+
+// The peak memory of packing and testing stays bounded whatever the size
+// of a table: it grew with the data (143 MiB at 800 MB). Measured as the
+// program runs them (the bridge loading both libraries), in a child
+// process of its own.
+TEST_F(JobsSlowTest, PackingAndTestingA1GiBEntryStayUnder64MiB) {
+  {
+    constexpr std::size_t kPiece = 16u << 20;
+    const std::string piece = tableOfSize(kPiece);
+    fs::create_directories(drive / "D");
+    std::ofstream out(drive / "D" / "LEDGER.DBF", std::ios::binary);
+    for (std::size_t i = 0; i < (1u << 30) / kPiece; ++i) {
+      out << piece;
+      out << i;  // no two pieces alike
+    }
+  }
+  const char* bin = std::getenv("ZELK_BIN");
+  ASSERT_NE(bin, nullptr) << "run by ctest, which names the build's programs";
+  const std::string tool = (fs::path(bin) / "zip_bench").string();
+  std::vector<std::string> args = {tool, "pack-test", "C:\\D\\*.*", "C:\\LEDGER.ZIP"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Forked, not spawned: a spawned child shares this process's memory until
+  // it execs, and the kernel then counts this process's peak as its own.
+  // A forked one starts at this process's present size, kept small here.
+  ::malloc_trim(0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execve(tool.c_str(), argv.data(), environ);
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LE(usage.ru_maxrss, 64 * 1024) << "peak KiB";
+}

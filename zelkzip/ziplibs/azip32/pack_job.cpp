@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -35,12 +37,29 @@ struct Item {
   std::uint64_t size = 0;
 };
 
-struct Packed {
-  bool gone = false;    // removed since it was listed: nothing to store
-  bool stream = false;  // too large to hold: the writer deflates it as it reads
-  EntryData entry;
-  std::string data;
+// One piece of work: a whole small file, or one block of a large one.
+struct Unit {
+  std::size_t item;
+  std::uint64_t block;   // which block of the file
+  std::uint64_t blocks;  // 0: the file is small, packed whole
 };
+
+struct Packed {
+  bool gone = false;  // removed since it was listed: nothing to store
+  bool grew = false;  // small when listed, larger now: packed in blocks
+  EntryData entry;
+  std::string data;  // stored or deflated bytes
+  // Of a block: the 32 KiB before it, as read when it was deflated, and
+  // its own last 32 KiB (with what comes before when it is shorter), to
+  // prove the next block was primed with the bytes stored before it.
+  std::uint32_t dictionaryCrc = 0;
+  std::string tail;
+  bool atEnd = false;  // the block ended short: the file ends in it
+};
+
+// Input read ahead of the writer, whole small files and blocks: with each
+// unit's deflated output it bounds the memory of a packing.
+constexpr std::uint64_t kReadAhead = 24ull << 20;
 
 std::string cannotRead(const Item& item, int e) {
   return "cannot read " + displayName(item.name) + ": " + std::strerror(e);
@@ -69,11 +88,11 @@ class InputFile {
   std::uint64_t size() const { return static_cast<std::uint64_t>(st_.st_size); }
   std::time_t modified() const { return st_.st_mtime; }
 
-  // Up to n bytes; fewer only at the end of the file.
-  std::size_t read(char* buf, std::size_t n) {
+  // Up to n bytes at offset; fewer only at the end of the file.
+  std::size_t read(char* buf, std::size_t n, std::uint64_t offset = 0) {
     std::size_t done = 0;
     while (done < n) {
-      ssize_t r = ::read(fd_, buf + done, n - done);
+      ssize_t r = ::pread(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) throw ZipError(ErrorKind::Read, cannotRead(item_, errno));
       if (r == 0) break;
@@ -142,6 +161,8 @@ std::vector<Item> collect(const std::string& include, const fs::path& container)
   return items;
 }
 
+std::string changed(const Item& item) { return "cannot read " + displayName(item.name) + ": it changed while it was packed"; }
+
 Packed packWhole(const Item& item) {
   Packed p;
   InputFile in(item);
@@ -150,14 +171,14 @@ Packed packWhole(const Item& item) {
     return p;
   }
   if (in.size() > kWholeEntryLimit) {
-    p.stream = true;
+    p.grew = true;
     return p;
   }
   // Read one byte more than expected to see a file that grew meanwhile.
   std::string data(static_cast<std::size_t>(in.size()) + 1, '\0');
   std::size_t n = in.read(data.data(), data.size());
   if (n == data.size()) {
-    p.stream = true;
+    p.grew = true;
     return p;
   }
   data.resize(n);
@@ -174,6 +195,94 @@ Packed packWhole(const Item& item) {
   }
   return p;
 }
+
+// The block that starts at offset, read with the 32 KiB before it in one
+// piece and deflated primed with them.
+Packed packBlock(InputFile& in, std::uint64_t offset) {
+  Packed p;
+  const std::size_t before = static_cast<std::size_t>(std::min<std::uint64_t>(offset, kDictionarySize));
+  std::unique_ptr<char[]> buf(new char[before + kBlockSize]);
+  const std::size_t got = in.read(buf.get(), before + kBlockSize, offset - before);
+  const std::string_view all(buf.get(), got);
+  const std::string_view dictionary = all.substr(0, before);
+  const std::string_view data = got > before ? all.substr(before) : std::string_view();
+  p.atEnd = got < before + kBlockSize;
+  p.dictionaryCrc = crc32Update(0, dictionary.data(), dictionary.size());
+  p.entry.size = data.size();
+  p.entry.crc = crc32Update(0, data.data(), data.size());
+  p.entry.modified = in.modified();
+  p.data = deflateBlock(dictionary, data);
+  p.tail = std::string(all.substr(all.size() - std::min(all.size(), kDictionarySize)));
+  return p;
+}
+
+Packed packUnit(const std::vector<Item>& items, const Unit& u) {
+  if (u.blocks == 0) return packWhole(items[u.item]);
+  InputFile in(items[u.item]);
+  if (in.gone()) {
+    Packed p;
+    p.gone = true;
+    return p;
+  }
+  return packBlock(in, u.block * kBlockSize);
+}
+
+// A large file's entry, assembled from its blocks in order on the calling
+// thread. The blocks' CRCs are combined; a file that grew since it was
+// listed is packed on to its end here.
+class BlockedEntry {
+ public:
+  BlockedEntry(ContainerWriter& writer, const Item& item) : writer_(writer), item_(item) {}
+
+  // The first block (or a whole file that grew): the entry begins.
+  void begin(std::time_t modified) {
+    writer_.beginDeflated(item_.name, modified, item_.size);
+    crc_ = 0;
+    size_ = 0;
+    tail_.clear();
+    ended_ = false;
+  }
+
+  void add(Packed& p) {
+    if (ended_) {
+      // The file ended in an earlier block: a later one must find nothing.
+      if (!p.gone && p.entry.size != 0) throw ZipError(ErrorKind::Read, changed(item_));
+      return;
+    }
+    if (p.gone) throw ZipError(ErrorKind::Read, changed(item_));
+    // Primed with other bytes than those stored before it, the block would
+    // inflate to other data.
+    if (p.dictionaryCrc != crc32Update(0, tail_.data(), tail_.size())) throw ZipError(ErrorKind::Read, changed(item_));
+    writer_.appendDeflated(p.data);
+    crc_ = crc32Combine(crc_, p.entry.crc, p.entry.size);
+    size_ += p.entry.size;
+    tail_ = std::move(p.tail);
+    ended_ = p.atEnd;
+  }
+
+  // After the last block listed: what the file holds beyond it, then the
+  // end of the stream.
+  void finish() {
+    if (!ended_) {
+      InputFile in(item_);
+      if (in.gone()) throw ZipError(ErrorKind::Read, changed(item_));
+      while (!ended_) {
+        Packed p = packBlock(in, size_);
+        add(p);
+      }
+    }
+    writer_.appendDeflated(kFinalEmptyBlock);
+    writer_.endDeflated(size_, crc_);
+  }
+
+ private:
+  ContainerWriter& writer_;
+  const Item& item_;
+  std::uint32_t crc_ = 0;
+  std::uint64_t size_ = 0;
+  std::string tail_;
+  bool ended_ = false;
+};
 
 int resultOf(const ZipError& e) {
   switch (e.kind()) {
@@ -201,21 +310,51 @@ int pack(const PackJob& job) {
   ContainerWriter writer(*container);
   writer.forceZip64(job.forceZip64);
 
+  // Small files are one unit each, large ones one unit per block, so that
+  // both cores work on a large table too.
+  std::vector<Unit> units;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].size <= kWholeEntryLimit) {
+      units.push_back({i, 0, 0});
+      continue;
+    }
+    const std::uint64_t blocks = (items[i].size + kBlockSize - 1) / kBlockSize;
+    for (std::uint64_t k = 0; k < blocks; ++k) units.push_back({i, k, blocks});
+  }
+
+  std::optional<BlockedEntry> blocked;
+  bool skipped = false;  // the large file being assembled was gone at its first block
   runOrdered<Packed>(
-      items.size(), workerThreads(), 64, [&](std::size_t i) { return packWhole(items[i]); },
-      [&](std::size_t i, Packed& p) {
-        if (p.gone) return true;
-        if (!p.stream) {
-          writer.addWhole(p.entry, p.data);
+      units.size(), workerThreads(), 64, [&](std::size_t u) { return packUnit(items, units[u]); },
+      [&](std::size_t u, Packed& p) {
+        const Unit& unit = units[u];
+        const Item& item = items[unit.item];
+        if (unit.blocks == 0) {
+          if (p.gone) return true;
+          if (!p.grew) {
+            writer.addWhole(p.entry, p.data);
+            return true;
+          }
+          InputFile in(item);
+          if (in.gone()) return true;
+          BlockedEntry grown(writer, item);
+          grown.begin(in.modified());
+          grown.finish();
           return true;
         }
-        InputFile in(items[i]);
-        if (in.gone()) return true;
-        writer.addStreamed(items[i].name, in.modified(), in.size(),
-                           [&](char* buf, std::size_t n) { return in.read(buf, n); });
+        if (unit.block == 0) {
+          skipped = p.gone;
+          if (skipped) return true;
+          blocked.emplace(writer, item);
+          blocked->begin(p.entry.modified);
+        }
+        if (skipped) return true;
+        blocked->add(p);
+        if (unit.block + 1 == unit.blocks) blocked->finish();
         return true;
       },
-      [&](std::size_t i) { return std::min<std::uint64_t>(items[i].size, kWholeEntryLimit); }, 128ull << 20);
+      // What a unit reads; the workers may run that far ahead of the writer.
+      [&](std::size_t u) { return units[u].blocks ? kBlockSize : items[units[u].item].size; }, kReadAhead);
 
   writer.commit();
   return AZIP_OK;

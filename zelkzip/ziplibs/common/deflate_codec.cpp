@@ -38,13 +38,14 @@ std::optional<std::string> deflateWhole(std::string_view data) {
   if (data.empty()) return std::nullopt;
   libdeflate_compressor* c = compressor();
   if (!c) throw std::bad_alloc();
-  // Room for one byte less than the data: output that does not fit is no gain.
-  std::string out(data.size() - 1, '\0');
-  if (out.empty()) return std::nullopt;
-  std::size_t n = libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size());
+  // Room for one byte less than the data: output that does not fit is no
+  // gain. Left uninitialised, so that only the pages written take memory.
+  const std::size_t room = data.size() - 1;
+  if (room == 0) return std::nullopt;
+  std::unique_ptr<char[]> buf(new char[room]);
+  std::size_t n = libdeflate_deflate_compress(c, data.data(), data.size(), buf.get(), room);
   if (n == 0) return std::nullopt;
-  out.resize(n);
-  return out;
+  return std::string(buf.get(), n);
 }
 
 const char* inflateStatusText(InflateStatus s) {
@@ -72,43 +73,48 @@ InflateStatus inflateWhole(std::string_view compressed, char* out, std::size_t o
   return InflateStatus::Ok;
 }
 
-struct StreamDeflater::State {
+std::uint32_t crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t sizeB) {
+  return static_cast<std::uint32_t>(crc32_combine64(crcA, crcB, static_cast<z_off64_t>(sizeB)));
+}
+
+namespace {
+struct BlockDeflater {
   z_stream z{};
+  bool ok = false;
+  BlockDeflater() { ok = deflateInit2(&z, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  ~BlockDeflater() {
+    if (ok) deflateEnd(&z);
+  }
 };
+}  // namespace
 
-StreamDeflater::StreamDeflater() : s_(std::make_unique<State>()) {
-  ok_ = deflateInit2(&s_->z, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+std::string deflateBlock(std::string_view dictionary, std::string_view data) {
+  if (data.empty()) return {};  // adds nothing to the stream
+  // One per thread, reset for each block: setting one up costs a few
+  // hundred KiB of clearing.
+  thread_local BlockDeflater d;
+  if (!d.ok || deflateReset(&d.z) != Z_OK) throw std::bad_alloc();
+  z_stream& z = d.z;
+  // Level 6 with a longer match search (192 candidates instead of 128):
+  // on our tables zlib's level 6 came out 0.07% larger than Info-ZIP's
+  // -6, this 0.2% smaller, for a few per cent of speed. A reset restores
+  // the level's own settings, so it is set for every block.
+  if (deflateTune(&z, 8, 16, 128, 192) != Z_OK) throw std::bad_alloc();
+  if (dictionary.size() > kDictionarySize) dictionary.remove_prefix(dictionary.size() - kDictionarySize);
+  if (!dictionary.empty() &&
+      deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size())) != Z_OK)
+    throw std::bad_alloc();
+  // Room for the worst case, a sync flush's empty stored block and slack,
+  // left uninitialised so that only the pages written take memory.
+  const std::size_t room = deflateBound(&z, static_cast<uLong>(data.size())) + 64;
+  std::unique_ptr<char[]> out(new char[room]);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.get());
+  z.avail_out = static_cast<uInt>(room);
+  if (deflate(&z, Z_SYNC_FLUSH) != Z_OK || z.avail_in != 0 || z.avail_out == 0) throw std::bad_alloc();
+  return std::string(out.get(), room - z.avail_out);
 }
-StreamDeflater::~StreamDeflater() {
-  if (ok_) deflateEnd(&s_->z);
-}
-
-bool StreamDeflater::run(std::string_view input, int flush, std::string& out) {
-  if (!ok_) return false;
-  z_stream& z = s_->z;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-  z.avail_in = static_cast<uInt>(input.size());
-  char buf[kStreamChunk];
-  for (;;) {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    int r = deflate(&z, flush);
-    if (r == Z_STREAM_ERROR) return false;
-    out.append(buf, sizeof buf - z.avail_out);
-    if (flush == Z_FINISH ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) return true;
-  }
-}
-
-bool StreamDeflater::feed(std::string_view input, std::string& out) {
-  // zlib counts input in uInt: feed large pieces in slices.
-  while (input.size() > kStreamChunk * 64) {
-    if (!run(input.substr(0, kStreamChunk * 64), Z_NO_FLUSH, out)) return false;
-    input.remove_prefix(kStreamChunk * 64);
-  }
-  return run(input, Z_NO_FLUSH, out);
-}
-
-bool StreamDeflater::finish(std::string& out) { return run({}, Z_FINISH, out); }
 
 struct StreamInflater::State {
   z_stream z{};

@@ -115,38 +115,24 @@ void ContainerWriter::addWhole(const EntryData& e, std::string_view data) {
   ++entries_;
 }
 
-void ContainerWriter::addStreamed(const std::string& name, std::time_t modified, std::uint64_t expectedSize,
-                                  const std::function<std::size_t(char*, std::size_t)>& read) {
+void ContainerWriter::beginDeflated(const std::string& name, std::time_t modified, std::uint64_t expectedSize) {
   EntryData e;
   e.name = name;
   e.modified = modified;
   e.method = kMethodDeflated;
-  const bool zip64 = forceZip64_ || expectedSize >= kStreamZip64Threshold;
-  open(e, zip64);
+  open_ = {name, forceZip64_ || expectedSize >= kStreamZip64Threshold, 0};
+  open(e, open_.zip64);
+}
 
-  StreamDeflater deflater;
-  if (!deflater.ok()) throw std::bad_alloc();
-  std::vector<char> in(1u << 20);
-  std::string out;
-  std::uint32_t crc = 0;
-  std::uint64_t size = 0, compressed = 0;
-  for (;;) {
-    const std::size_t n = read(in.data(), in.size());
-    if (n == 0) break;
-    crc = crc32Update(crc, in.data(), n);
-    size += n;
-    out.clear();
-    if (!deflater.feed(std::string_view(in.data(), n), out)) throw ZipError(ErrorKind::Write, "deflate failed");
-    compressed += out.size();
-    write(out);
-  }
-  out.clear();
-  if (!deflater.finish(out)) throw ZipError(ErrorKind::Write, "deflate failed");
-  compressed += out.size();
-  write(out);
+void ContainerWriter::appendDeflated(std::string_view bytes) {
+  open_.compressed += bytes.size();
+  write(bytes);
+}
+
+void ContainerWriter::endDeflated(std::uint64_t size, std::uint32_t crc) {
   // Without room for ZIP64 sizes minizip could not record these.
-  if (!zip64 && (size >= kMax32 || compressed >= kMax32))
-    throw ZipError(ErrorKind::Read, "file grew past 4 GiB while it was packed: " + displayName(name));
+  if (!open_.zip64 && (size >= kMax32 || open_.compressed >= kMax32))
+    throw ZipError(ErrorKind::Read, "file grew past 4 GiB while it was packed: " + displayName(open_.name));
   close(size, crc);
   ++entries_;
 }

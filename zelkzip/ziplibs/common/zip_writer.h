@@ -38,12 +38,13 @@ class ContainerWriter {
   // An entry whose data (stored or deflated, as e.method says) is at hand.
   void addWhole(const EntryData& e, std::string_view data);
 
-  // An entry deflated while it is read: read(buffer, size) gives the next
-  // bytes, 0 at the end, and throws on an error. expectedSize is the size
-  // the file had when it was listed; it decides whether the local header
-  // gets room for ZIP64 sizes.
-  void addStreamed(const std::string& name, std::time_t modified, std::uint64_t expectedSize,
-                   const std::function<std::size_t(char*, std::size_t)>& read);
+  // An entry whose deflated data comes in pieces, as its blocks are
+  // deflated: begin, any number of appends, end with the data's size and
+  // CRC. expectedSize is the size the file had when it was listed; it
+  // decides whether the local header gets room for ZIP64 sizes.
+  void beginDeflated(const std::string& name, std::time_t modified, std::uint64_t expectedSize);
+  void appendDeflated(std::string_view bytes);
+  void endDeflated(std::uint64_t size, std::uint32_t crc);
 
   void commit();
 
@@ -63,6 +64,11 @@ class ContainerWriter {
   std::unique_ptr<HostFiles> files_ = std::make_unique<HostFiles>();
   void* zip_ = nullptr;  // minizip's zipFile
   std::uint64_t entries_ = 0;
+  struct Open {
+    std::string name;
+    bool zip64 = false;
+    std::uint64_t compressed = 0;
+  } open_;  // the entry between beginDeflated and endDeflated
   bool committed_ = false;
   bool forceZip64_ = false;
 };
