@@ -76,7 +76,11 @@ TEST_F(ArchiveEndToEnd, ADriveThatIsNotMappedEndsWithTheDriveMessage) {
 // hint of the cause. The fixed texts stay; the reasons go to standard
 // error, for the packing and for the copy alike.
 TEST_F(ArchiveEndToEnd, EveryFailureMessageHasItsReasonOnStandardError) {
-  std::map<std::string, std::string> env{{"ZELK_NOTEPAD", "true"}, {"ZELK_DRIVE_C", (drive / "missing").string()}};
+  // Drive E names the program folder in few characters, wherever the test
+  // runs: named through Z: its data folder could outgrow the server table.
+  std::map<std::string, std::string> env{{"ZELK_NOTEPAD", "true"},
+                                         {"ZELK_DRIVE_C", (drive / "missing").string()},
+                                         {"ZELK_DRIVE_E", drive.root().string()}};
   const auto r = e2e::runZelkzip(program, program, env, "\ny\n\ny\n\n");
   const std::string& out = r.output;
   EXPECT_NE(out.find("=== GRESKA u arhiviranju ==="), std::string::npos) << out;

@@ -296,6 +296,33 @@ TEST_F(DataLocation, ServerTableThatCannotBeOpenedGoesToTheErrorHandler) {
   EXPECT_EQ(server(), "garbage");
 }
 
+// A program folder deep enough that its data folder did not fit DB_ADRESA_
+// was stored cut short; the next start took the program folder itself for
+// the data and archived it. Such a folder now stops before anything is made.
+TEST_F(DataLocation, AProgramPathTooLongForTheServerTableStopsTheProgram) {
+  const std::string kData = "\\FIRME\\FIRMA-01\\2001";
+  for (const std::size_t dataLength : {std::size_t{140}, std::size_t{141}}) {
+    SCOPED_TRACE(dataLength);
+    // "C:\" + folder + the data part is dataLength characters.
+    const std::string folder(dataLength - 3 - kData.size(), 'P');
+    fs::create_directory(drive.host(folder));
+    platform::dos::setProgramHostPathForTesting(drive.host(folder + "/ZELKZIP").string());
+    dialogs->clear();
+    platform::runtime::clearPublics();
+    if (dataLength == 140) {
+      ASSERT_EQ(run(), kDidNotEnd);
+      EXPECT_EQ(pub("DB_adresa"), "C:\\" + folder + kData);
+      EXPECT_TRUE(fs::exists(drive.host(folder + "/DBF/SERVER.DBF")));
+    } else {
+      EXPECT_EQ(run(), kExitOrderlyStop);
+      ASSERT_EQ(titles(), std::vector<std::string>{"STOP PROGRAMA"});
+      EXPECT_EQ(dialogs->records()[0].text, "Putanja programa je preduga:\r\nC:\\" + folder +
+                                                "\r\n \r\nSERVER.DBF prima putanju od najvise 140 znakova");
+      EXPECT_FALSE(fs::exists(drive.host(folder + "/DBF"))) << "nothing is made";
+    }
+  }
+}
+
 TEST_F(DataLocation, ProgramInADriveRoot) {
   platform::dos::setProgramHostPathForTesting(drive.host("ZELKZIP").string());
   EXPECT_EQ(Gde_Exe(), "C:");

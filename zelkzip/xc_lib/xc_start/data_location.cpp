@@ -54,6 +54,21 @@ void DB_PUT() {
   const std::string ST_adresa = Gde_Exe();
   setPublic("ST_adresa", ST_adresa);
 
+  // The server table keeps the data folder in a field of fixed width; a
+  // longer path would be stored cut short and name another folder (the
+  // program folder itself, say) on the next start, so that folder's files
+  // would be archived as the data. Stop before anything is written.
+  const std::string FI_longest = ST_adresa + "\\FIRME\\FIRMA-01\\2001";
+  if (FI_longest.size() > kServerAdresaWidth) {
+    platform::runtime::reportCause("the data folder " + FI_longest + " is " + std::to_string(FI_longest.size()) +
+                                   " characters long; SERVER.DBF keeps at most " +
+                                   std::to_string(kServerAdresaWidth));
+    ui::messageBox("Putanja programa je preduga:" + CRLF + ST_adresa + CRLF + " " + CRLF +
+                       "SERVER.DBF prima putanju od najvise " + std::to_string(kServerAdresaWidth) + " znakova",
+                   "STOP PROGRAMA", ui::kButtonsOk | ui::kIconStop);
+    platform::runtime::endProgram(platform::runtime::kExitOrderlyStop);
+  }
+
   const std::string DB_default = ST_adresa + "\\DBF";
   DB_PUT_folder(DB_default);
 

@@ -17,7 +17,7 @@ struct ServerField {
 
 // The current layout, in the order of the table.
 constexpr ServerField kServerFields[] = {
-    {"DB_ADRESA_", 140}, {"DB_FIRMA_", 2}, {"DB_GODINA_", 4},
+    {"DB_ADRESA_", static_cast<int>(kServerAdresaWidth)}, {"DB_FIRMA_", 2}, {"DB_GODINA_", 4},
     {"DB_NAZIV_", 25},   {"DB_OBJEKT_", 2}, {"DB_ZELK_", 2},
 };
 constexpr int kServerFieldCount = 6;

@@ -7,6 +7,9 @@
 // The company name of the default record, which names the maker.
 inline constexpr const char* kServerDefaultNaziv = "* ZELK Systems Software *";
 
+// Width of DB_ADRESA_: a data folder named by a longer path cannot be kept.
+inline constexpr std::size_t kServerAdresaWidth = 140;
+
 // Makes the table at cPath anew with its default record, replacing any file
 // of that name, and closes every open table. Returns 0.
 int CR_SERV(const std::string& cPath);
