@@ -141,7 +141,11 @@ void runBatched(const ContainerReader& zip, const std::function<Result(std::size
       all.size(), workerThreads(), 16,
       [&](std::size_t k) {
         const Batch& b = all[k];
-        const Window w = b.end - b.start <= kWindowBytes ? zip.readWindow(b.start, b.end) : Window{};
+        // One buffer per worker: a fresh megabyte per batch cost more in
+        // page faults than the reading itself.
+        thread_local Window w;
+        if (b.end - b.start <= kWindowBytes) zip.readWindow(b.start, b.end, w);
+        else w.bytes.clear();
         std::vector<Result> results;
         results.reserve(b.last - b.first);
         for (std::size_t i = b.first; i < b.last; ++i) results.push_back(work(i, w.bytes.empty() ? nullptr : &w));
@@ -162,6 +166,7 @@ std::vector<std::string> locateEntries(const ContainerReader& zip) {
   const auto& entries = zip.entries();
   std::vector<std::string> problems(entries.size());
   std::vector<std::pair<Span, std::size_t>> placed;
+  placed.reserve(entries.size());
   runBatched<std::pair<std::string, Span>>(
       zip,
       [&](std::size_t i, const Window* w) {

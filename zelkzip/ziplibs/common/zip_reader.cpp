@@ -315,14 +315,13 @@ std::string ContainerReader::locateEntry(const Entry& e, Span& span, const Windo
   return openEntry(e, span, dataOffset, w);
 }
 
-Window ContainerReader::readWindow(std::uint64_t start, std::uint64_t end) const {
-  Window w;
+void ContainerReader::readWindow(std::uint64_t start, std::uint64_t end, Window& w) const {
+  w.bytes.clear();
   end = std::min(end, fileSize_);
-  if (start >= end) return w;
+  if (start >= end) return;
   w.start = start;
   w.bytes.resize(static_cast<std::size_t>(end - start));
   if (!readAt(start, w.bytes.data(), w.bytes.size())) w.bytes.clear();
-  return w;
 }
 
 std::string ContainerReader::readEntry(const Entry& e, const Sink& sink, const Window* w) const {

@@ -71,9 +71,10 @@ class ContainerReader {
   // "" and the span, or the problem readEntry would give for the headers.
   std::string locateEntry(const Entry& e, Span& span, const Window* w = nullptr) const;
 
-  // The bytes from start to end (cut at the end of the file); empty when
-  // they cannot be read, and then every entry is read from the file.
-  Window readWindow(std::uint64_t start, std::uint64_t end) const;
+  // Reads the bytes from start to end (cut at the end of the file) into w,
+  // reusing its buffer; w is left empty when they cannot be read, and then
+  // every entry is read from the file.
+  void readWindow(std::uint64_t start, std::uint64_t end, Window& w) const;
 
  private:
   void readDirectory();
