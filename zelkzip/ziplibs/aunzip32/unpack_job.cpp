@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -91,21 +93,90 @@ int view(const ContainerReader& zip, const Messages& m) {
 // to unpack to far more than it holds (many records naming one entry's
 // data): of each such group the first entry stands and the others are
 // never read. minizip reads each entry by itself and cannot see this.
+// Consecutive entries handed to a worker together, with the piece of the
+// container they lie in when it is small: many small entries then cost one
+// read and one hand-over between threads instead of a pread and a
+// hand-over each. A large entry is a batch of its own, read from the file.
+struct Batch {
+  std::size_t first = 0, last = 0;  // entries [first, last)
+  std::uint64_t start = 0, end = 0;  // the bytes they are expected to lie in
+};
+constexpr std::uint64_t kMax64 = ~std::uint64_t{0};
+constexpr std::uint64_t kWindowBytes = 1u << 20;
+constexpr std::size_t kBatchEntries = 256;
+// Besides its name and data an entry's headers are the fixed local header,
+// an extra field and the data descriptor; bytes beyond this margin are
+// still read from the file.
+constexpr std::uint64_t kHeaderMargin = 30 + 512 + 24;
+
+std::vector<Batch> batches(const std::vector<Entry>& entries) {
+  std::vector<Batch> out;
+  for (std::size_t i = 0; i < entries.size();) {
+    Batch b{i, i, entries[i].localHeaderOffset, entries[i].localHeaderOffset};
+    while (b.last < entries.size() && b.last - b.first < kBatchEntries) {
+      const Entry& e = entries[b.last];
+      const std::uint64_t len = e.compressedSize > kWindowBytes ? kWindowBytes + 1
+                                                                : e.compressedSize + e.storedName.size() + kHeaderMargin;
+      const std::uint64_t at = e.localHeaderOffset;
+      const std::uint64_t lo = std::min(b.start, at);
+      const std::uint64_t hi = std::max(b.end, at > kMax64 - len ? kMax64 : at + len);
+      if (b.last > b.first && hi - lo > kWindowBytes) break;
+      b.start = lo;
+      b.end = hi;
+      ++b.last;
+    }
+    i = b.last;
+    out.push_back(b);
+  }
+  return out;
+}
+
+// Runs work on every entry of each batch on the workers, with the batch's
+// window when it has one, and hands the results to consume in entry order.
+template <typename Result>
+void runBatched(const ContainerReader& zip, const std::function<Result(std::size_t, const Window*)>& work,
+                const std::function<void(std::size_t, Result&)>& consume) {
+  const std::vector<Batch> all = batches(zip.entries());
+  runOrdered<std::vector<Result>>(
+      all.size(), workerThreads(), 16,
+      [&](std::size_t k) {
+        const Batch& b = all[k];
+        // One buffer per worker: a fresh megabyte per batch cost more in
+        // page faults than the reading itself.
+        thread_local Window w;
+        if (b.end - b.start <= kWindowBytes) zip.readWindow(b.start, b.end, w);
+        else w.bytes.clear();
+        std::vector<Result> results;
+        results.reserve(b.last - b.first);
+        for (std::size_t i = b.first; i < b.last; ++i) results.push_back(work(i, w.bytes.empty() ? nullptr : &w));
+        return results;
+      },
+      [&](std::size_t k, std::vector<Result>& results) {
+        for (std::size_t i = all[k].first; i < all[k].last; ++i) consume(i, results[i - all[k].first]);
+        return true;
+      });
+}
+
+// Each entry's problem with its headers, found before any entry is read.
+// Entries that share bytes are a damaged directory, or a container built
+// to unpack to far more than it holds (many records naming one entry's
+// data): of each such group the first entry stands and the others are
+// never read. minizip reads each entry by itself and cannot see this.
 std::vector<std::string> locateEntries(const ContainerReader& zip) {
   const auto& entries = zip.entries();
   std::vector<std::string> problems(entries.size());
   std::vector<std::pair<Span, std::size_t>> placed;
-  runOrdered<std::pair<std::string, Span>>(
-      entries.size(), workerThreads(), 256,
-      [&](std::size_t i) {
+  placed.reserve(entries.size());
+  runBatched<std::pair<std::string, Span>>(
+      zip,
+      [&](std::size_t i, const Window* w) {
         std::pair<std::string, Span> r;
-        r.first = zip.locateEntry(entries[i], r.second);
+        r.first = zip.locateEntry(entries[i], r.second, w);
         return r;
       },
       [&](std::size_t i, std::pair<std::string, Span>& r) {
         if (r.first.empty()) placed.emplace_back(r.second, i);
         problems[i] = std::move(r.first);
-        return true;
       });
   std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
     return std::pair(a.first.start, a.second) < std::pair(b.first.start, b.second);
@@ -125,18 +196,17 @@ int test(const ContainerReader& zip, const Messages& m) {
   const auto& entries = zip.entries();
   const std::vector<std::string> located = locateEntries(zip);
   int result = AUNZIP_OK;
-  runOrdered<std::string>(
-      entries.size(), workerThreads(), 256,
-      [&](std::size_t i) {
+  runBatched<std::string>(
+      zip,
+      [&](std::size_t i, const Window* w) {
         if (!located[i].empty()) return located[i];
-        return zip.readEntry(entries[i], [](const char*, std::size_t) { return true; });
+        return zip.readEntry(entries[i], [](const char*, std::size_t) { return true; }, w);
       },
       [&](std::size_t i, std::string& problem) {
         if (!problem.empty()) {
           m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), problem});
           result = AUNZIP_E_DAMAGED;
         }
-        return true;
       });
   return result;
 }

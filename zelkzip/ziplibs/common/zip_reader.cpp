@@ -222,7 +222,11 @@ void ContainerReader::readDirectory() {
   }
 }
 
-bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n) const {
+bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w) const {
+  if (w && offset >= w->start && offset - w->start <= w->bytes.size() && n <= w->bytes.size() - (offset - w->start)) {
+    std::memcpy(buf, w->bytes.data() + (offset - w->start), n);
+    return true;
+  }
   std::size_t done = 0;
   while (done < n) {
     const ssize_t r = ::pread(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
@@ -238,12 +242,13 @@ bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n) con
 // header keeps in its ZIP64 field, and the data descriptor of an entry
 // written as a stream). "" with the span from the header to past the
 // descriptor and the data's offset, or the problem.
-std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset) const {
+std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset,
+                                       const Window* w) const {
   if (e.flags & kFlagEncrypted) return "encrypted entries are not supported";
   if (e.method != kMethodStored && e.method != kMethodDeflated)
     return "compression method " + std::to_string(e.method) + " is not supported";
   char fixed[kLocalHeaderSize];
-  if (e.localHeaderOffset > fileSize_ || !readAt(e.localHeaderOffset, fixed, sizeof fixed))
+  if (e.localHeaderOffset > fileSize_ || !readAt(e.localHeaderOffset, fixed, sizeof fixed, w))
     return "local header cannot be read (truncated?)";
   ByteReader f(std::string_view(fixed, sizeof fixed));
   if (f.u32() != kLocalSignature) return "local header damaged or differs from the central directory";
@@ -263,7 +268,7 @@ std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t
   span.start = e.localHeaderOffset;
   span.end = dataOffset + e.compressedSize;
   std::string tail(nameSize + extraSize, '\0');
-  if (!readAt(e.localHeaderOffset + kLocalHeaderSize, tail.data(), tail.size()))
+  if (!readAt(e.localHeaderOffset + kLocalHeaderSize, tail.data(), tail.size(), w))
     return "local header cannot be read (truncated?)";
   const std::string_view name = std::string_view(tail).substr(0, nameSize);
   const std::string_view extra = std::string_view(tail).substr(nameSize);
@@ -285,7 +290,7 @@ std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t
   if (!zeros && !same) return "local header CRC or sizes differ from the central directory";
   char desc[24] = {};
   std::size_t avail = sizeof desc;
-  while (avail >= 12 && !readAt(span.end, desc, avail)) avail -= 4;
+  while (avail >= 12 && !readAt(span.end, desc, avail, w)) avail -= 4;
   if (avail < 12) return "data descriptor missing";
   for (int withSig = 1; withSig >= 0; --withSig) {
     for (int wide = zip64 || e.size >= kMax32 || e.compressedSize >= kMax32 ? 1 : 0; wide >= 0; --wide) {
@@ -305,20 +310,29 @@ std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t
   return "data descriptor differs from the central directory";
 }
 
-std::string ContainerReader::locateEntry(const Entry& e, Span& span) const {
+std::string ContainerReader::locateEntry(const Entry& e, Span& span, const Window* w) const {
   std::uint64_t dataOffset = 0;
-  return openEntry(e, span, dataOffset);
+  return openEntry(e, span, dataOffset, w);
 }
 
-std::string ContainerReader::readEntry(const Entry& e, const Sink& sink) const {
+void ContainerReader::readWindow(std::uint64_t start, std::uint64_t end, Window& w) const {
+  w.bytes.clear();
+  end = std::min(end, fileSize_);
+  if (start >= end) return;
+  w.start = start;
+  w.bytes.resize(static_cast<std::size_t>(end - start));
+  if (!readAt(start, w.bytes.data(), w.bytes.size())) w.bytes.clear();
+}
+
+std::string ContainerReader::readEntry(const Entry& e, const Sink& sink, const Window* w) const {
   Span span;
   std::uint64_t at = 0;
-  std::string problem = openEntry(e, span, at);
+  std::string problem = openEntry(e, span, at, w);
   if (!problem.empty()) return problem;
   const std::uint64_t end = at + e.compressedSize;
   return readData(
       [&](char* buf, std::size_t n) {
-        if (n > end - at || !readAt(at, buf, n)) return false;
+        if (n > end - at || !readAt(at, buf, n, w)) return false;
         at += n;
         return true;
       },

@@ -41,6 +41,14 @@ struct Span {
   std::uint64_t start = 0, end = 0;
 };
 
+// A piece of the container read in one go: the headers and data of the
+// entries lying inside it are taken from here instead of a pread each.
+// Whatever lies outside it is still read from the file.
+struct Window {
+  std::uint64_t start = 0;
+  std::string bytes;
+};
+
 class ContainerReader {
  public:
   using Sink = std::function<bool(const char*, std::size_t)>;
@@ -57,16 +65,21 @@ class ContainerReader {
   // Reads the entry in full, hands its uncompressed bytes to the sink and
   // checks it: "" when all is well, the problem otherwise. A sink returning
   // false stops the reading with the problem "write failed".
-  std::string readEntry(const Entry& e, const Sink& sink) const;
+  std::string readEntry(const Entry& e, const Sink& sink, const Window* w = nullptr) const;
 
   // Where the entry lies, from its headers alone, without reading its data:
   // "" and the span, or the problem readEntry would give for the headers.
-  std::string locateEntry(const Entry& e, Span& span) const;
+  std::string locateEntry(const Entry& e, Span& span, const Window* w = nullptr) const;
+
+  // Reads the bytes from start to end (cut at the end of the file) into w,
+  // reusing its buffer; w is left empty when they cannot be read, and then
+  // every entry is read from the file.
+  void readWindow(std::uint64_t start, std::uint64_t end, Window& w) const;
 
  private:
   void readDirectory();
-  std::string openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset) const;
-  bool readAt(std::uint64_t offset, char* buf, std::size_t n) const;
+  std::string openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset, const Window* w) const;
+  bool readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w = nullptr) const;
 
   int fd_ = -1;
   std::uint64_t fileSize_ = 0;
