@@ -53,15 +53,15 @@ void OpenEditor(Program& p) {
   const std::string record = p.entries.records[p.entries.current];
   ui::Layer& layer = p.layer;
   ui::Rect main = layer.FrameRect(kMainWindow);
-  ui::WindowSpec spec;
-  spec.title = p.L2(1);
-  spec.x = main.x + 130;
-  spec.y = main.y + 100;
-  spec.width = 340;
-  spec.height = 200;
-  spec.owner = kMainWindow;
-  spec.visible = false;
-  if (!layer.CreateWindow(kEditorWindow, spec)) return;
+  ui::WindowLayout layout;
+  layout.title = p.L2(1);
+  layout.x = main.x + 130;
+  layout.y = main.y + 100;
+  layout.width = 340;
+  layout.height = 200;
+  layout.owner = kMainWindow;
+  layout.visible = false;
+  if (!layer.CreateWindow(kEditorWindow, layout)) return;
   p.editorOpen = true;
   layer.EnableWindow(kMainWindow, false);
 

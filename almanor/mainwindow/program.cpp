@@ -40,14 +40,14 @@ bool Program::Start() {
   ReadWindowSettings(run, settings);
 
   if (!setting.iconFile.empty()) layer.SetIcon(setting.iconFile);
-  ui::WindowSpec spec;
-  spec.title = std::string(kMainTitle);
-  spec.x = run.WinX;
-  spec.y = run.WinY;
-  spec.width = std::max(run.Width, 0);
-  spec.height = std::max(run.Height, 0);
-  spec.sizable = true;
-  if (!layer.CreateWindow(kMainWindow, spec)) return false;
+  ui::WindowLayout layout;
+  layout.title = std::string(kMainTitle);
+  layout.x = run.WinX;
+  layout.y = run.WinY;
+  layout.width = std::max(run.Width, 0);
+  layout.height = std::max(run.Height, 0);
+  layout.sizable = true;
+  if (!layer.CreateWindow(kMainWindow, layout)) return false;
   CreateMainControls();
 
   layer.SetHook([this](const ui::Event& e) { MainWindowProc(e); });

@@ -206,23 +206,23 @@ void Layer::SetDefaultFont(std::string_view family, int points) {
 
 void Layer::SetIcon(const std::string& file) { impl_->icon = QIcon(QString::fromStdString(file)); }
 
-bool Layer::CreateWindow(int window, const WindowSpec& spec) {
+bool Layer::CreateWindow(int window, const WindowLayout& layout) {
   if (impl_->Window(window)) return false;
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
-  flags |= spec.sizable ? Qt::Window | Qt::WindowMinimizeButtonHint : Qt::Dialog;
+  flags |= layout.sizable ? Qt::Window | Qt::WindowMinimizeButtonHint : Qt::Dialog;
   auto* w = new LayerWindow(impl_.get(), window, flags);
   w->setAttribute(Qt::WA_DeleteOnClose, false);
-  w->setWindowTitle(ToQString(spec.title));
+  w->setWindowTitle(ToQString(layout.title));
   if (!impl_->icon.isNull()) w->setWindowIcon(impl_->icon);
   w->setFont(impl_->font);
-  w->move(spec.x, spec.y);
-  if (spec.sizable) {
-    w->resize(spec.width, spec.height);
+  w->move(layout.x, layout.y);
+  if (layout.sizable) {
+    w->resize(layout.width, layout.height);
   } else {
-    w->setFixedSize(spec.width, spec.height);
+    w->setFixedSize(layout.width, layout.height);
   }
-  if (QWidget* owner = impl_->Window(spec.owner)) {
+  if (QWidget* owner = impl_->Window(layout.owner)) {
     w->winId();
     owner->winId();
     if (w->windowHandle() && owner->windowHandle())
@@ -230,7 +230,7 @@ bool Layer::CreateWindow(int window, const WindowSpec& spec) {
   }
   impl_->windows[window] = w;
   impl_->current = window;
-  if (spec.visible) w->show();
+  if (layout.visible) w->show();
   return true;
 }
 

@@ -63,7 +63,7 @@ enum class ShowMode {
   Hide,
 };
 
-struct WindowSpec {
+struct WindowLayout {
   std::string title;
   int x = 0;  // outer frame, screen pixels
   int y = 0;
@@ -92,7 +92,7 @@ class Layer {
 
   // Windows. A new window becomes the current one: controls are created in
   // it and found in it first.
-  bool CreateWindow(int window, const WindowSpec& spec);
+  bool CreateWindow(int window, const WindowLayout& layout);
   void DestroyWindow(int window);
   bool HasWindow(int window) const;
   void SetCurrentWindow(int window);

@@ -138,17 +138,17 @@ int AlertBox(ui::Window* oOwner, std::optional<std::string> cText, std::optional
   st.TEXT_COLOR = AlertBox_Color(cBoja);
 
   auto focus = tk.focusHolder();
-  ui::WindowSpec spec;
-  spec.title = *cTitle;
-  spec.owner = oOwner;
-  spec.size = {100, 100};
-  spec.taskbar = true;
-  spec.systemMenu = true;
-  spec.border = ui::Border::FixedDialog;
-  spec.icon = ui::kIconProgram;
-  spec.font = kButtonFont;
-  spec.visible = false;
-  std::unique_ptr<ui::Window> oDlg = tk.createWindow(spec);
+  ui::WindowSpec layout;
+  layout.title = *cTitle;
+  layout.owner = oOwner;
+  layout.size = {100, 100};
+  layout.taskbar = true;
+  layout.systemMenu = true;
+  layout.border = ui::Border::FixedDialog;
+  layout.icon = ui::kIconProgram;
+  layout.font = kButtonFont;
+  layout.visible = false;
+  std::unique_ptr<ui::Window> oDlg = tk.createWindow(layout);
   st.oDlg_alert = oDlg.get();
   // Whatever way the alert ends, it is no longer the one shown.
   struct Forget {
