@@ -32,12 +32,22 @@ int fromCodePoint(char32_t cp) {
   return -1;
 }
 
+// How many bytes the text starts with below 0x80: both encodings spell
+// them alike, and most names are nothing else.
+std::size_t asciiPrefix(std::string_view in) {
+  std::size_t i = 0;
+  while (i < in.size() && static_cast<unsigned char>(in[i]) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::string cp1252ToUtf8(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
-  for (unsigned char c : in) {
+  const std::size_t same = asciiPrefix(in);
+  if (same == in.size()) return std::string(in);
+  std::string out(in.substr(0, same));
+  out.reserve(in.size() + 8);
+  for (unsigned char c : in.substr(same)) {
     char32_t cp = c;
     if (c >= 0x80 && c < 0xA0) cp = kHigh[c - 0x80];
     appendUtf8(out, cp);
@@ -46,9 +56,10 @@ std::string cp1252ToUtf8(std::string_view in) {
 }
 
 std::string utf8ToCp1252(std::string_view in) {
-  std::string out;
+  std::size_t i = asciiPrefix(in);
+  if (i == in.size()) return std::string(in);
+  std::string out(in.substr(0, i));
   out.reserve(in.size());
-  std::size_t i = 0;
   while (i < in.size()) {
     auto b = static_cast<unsigned char>(in[i]);
     char32_t cp = 0;

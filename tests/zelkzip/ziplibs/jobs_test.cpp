@@ -410,7 +410,8 @@ TEST_F(JobsTest, SpecialFilesAreSkippedOrRefusedWithoutHanging) {
   job.include = "C:\\D\\*.*|";
   ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
   std::vector<std::string> stored;
-  for (const auto& e : ziplib::ContainerReader(drive / "T.ZIP").entries()) stored.push_back(e.name);
+  const ziplib::ContainerReader packed(drive / "T.ZIP");  // alive while its entries are walked
+  for (const auto& e : packed.entries()) stored.push_back(e.name);
   EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "L.DBF"}));
 
   for (const char* alone : {"C:\\D\\P.DBF|", "C:\\D\\ZERO.DBF|", "C:\\D\\S.DBF|"}) {
@@ -722,7 +723,8 @@ TEST_F(JobsTest, WorkFilesOfKilledRunsAreRemovedAndNeverPacked) {
   job.include = "C:\\D\\*.*|";
   ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
   std::vector<std::string> stored;
-  for (const auto& e : ziplib::ContainerReader(drive / "D" / "T.ZIP").entries()) stored.push_back(e.name);
+  const ziplib::ContainerReader packed(drive / "D" / "T.ZIP");  // alive while its entries are walked
+  for (const auto& e : packed.entries()) stored.push_back(e.name);
   EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "Z7.TMP"}));
   EXPECT_EQ(filesIn(drive / "D"),
             (std::vector<std::string>{".~T.ZIP.12345678.tmp", "A.DBF", "T.ZIP", "Z4711.TMP", "Z7.TMP"}));

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,11 +90,6 @@ int view(const ContainerReader& zip, const Messages& m) {
 
 // ---- where the entries lie ----------------------------------------------
 
-// Each entry's problem with its headers, found before any entry is read.
-// Entries that share bytes are a damaged directory, or a container built
-// to unpack to far more than it holds (many records naming one entry's
-// data): of each such group the first entry stands and the others are
-// never read. minizip reads each entry by itself and cannot see this.
 // Consecutive entries handed to a worker together, with the piece of the
 // container they lie in when it is small: many small entries then cost one
 // read and one hand-over between threads instead of a pread and a
@@ -131,12 +128,13 @@ std::vector<Batch> batches(const std::vector<Entry>& entries) {
   return out;
 }
 
-// Runs work on every entry of each batch on the workers, with the batch's
-// window when it has one, and hands the results to consume in entry order.
+// Runs work on each batch on the workers, with the batch's window when it
+// has one; work fills one result per entry of the batch, and consume takes
+// them in entry order.
 template <typename Result>
-void runBatched(const ContainerReader& zip, const std::function<Result(std::size_t, const Window*)>& work,
+void runBatched(const ContainerReader& zip, const std::vector<Batch>& all,
+                const std::function<void(std::size_t, const Window*, std::vector<Result>&)>& work,
                 const std::function<void(std::size_t, Result&)>& consume) {
-  const std::vector<Batch> all = batches(zip.entries());
   runOrdered<std::vector<Result>>(
       all.size(), workerThreads(), 16,
       [&](std::size_t k) {
@@ -146,9 +144,8 @@ void runBatched(const ContainerReader& zip, const std::function<Result(std::size
         thread_local Window w;
         if (b.end - b.start <= kWindowBytes) zip.readWindow(b.start, b.end, w);
         else w.bytes.clear();
-        std::vector<Result> results;
-        results.reserve(b.last - b.first);
-        for (std::size_t i = b.first; i < b.last; ++i) results.push_back(work(i, w.bytes.empty() ? nullptr : &w));
+        std::vector<Result> results(b.last - b.first);
+        work(k, w.bytes.empty() ? nullptr : &w, results);
         return results;
       },
       [&](std::size_t k, std::vector<Result>& results) {
@@ -157,6 +154,8 @@ void runBatched(const ContainerReader& zip, const std::function<Result(std::size
       });
 }
 
+const char* const kOverlap = "entry overlaps another entry";
+
 // Each entry's problem with its headers, found before any entry is read.
 // Entries that share bytes are a damaged directory, or a container built
 // to unpack to far more than it holds (many records naming one entry's
@@ -164,15 +163,17 @@ void runBatched(const ContainerReader& zip, const std::function<Result(std::size
 // never read. minizip reads each entry by itself and cannot see this.
 std::vector<std::string> locateEntries(const ContainerReader& zip) {
   const auto& entries = zip.entries();
+  const std::vector<Batch> all = batches(entries);
   std::vector<std::string> problems(entries.size());
   std::vector<std::pair<Span, std::size_t>> placed;
   placed.reserve(entries.size());
   runBatched<std::pair<std::string, Span>>(
-      zip,
-      [&](std::size_t i, const Window* w) {
-        std::pair<std::string, Span> r;
-        r.first = zip.locateEntry(entries[i], r.second, w);
-        return r;
+      zip, all,
+      [&](std::size_t k, const Window* w, std::vector<std::pair<std::string, Span>>& out) {
+        for (std::size_t i = all[k].first; i < all[k].last; ++i) {
+          auto& r = out[i - all[k].first];
+          r.first = zip.locateEntry(entries[i], r.second, w);
+        }
       },
       [&](std::size_t i, std::pair<std::string, Span>& r) {
         if (r.first.empty()) placed.emplace_back(r.second, i);
@@ -184,30 +185,113 @@ std::vector<std::string> locateEntries(const ContainerReader& zip) {
   std::uint64_t reach = 0;  // the end of the bytes taken so far
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const Span& s = placed[k].first;
-    if (k > 0 && s.start < reach) problems[placed[k].second] = "entry overlaps another entry";
+    if (k > 0 && s.start < reach) problems[placed[k].second] = kOverlap;
     reach = std::max(reach, s.end);
   }
   return problems;
 }
 
+// True when each entry's local header lies past the one before it, as
+// writers put them: the directory's order is then the order in the file.
+bool inFileOrder(const std::vector<Entry>& entries) {
+  for (std::size_t i = 1; i < entries.size(); ++i)
+    if (entries[i].localHeaderOffset <= entries[i - 1].localHeaderOffset) return false;
+  return true;
+}
+
+// How far the entries before each batch reach into the file, handed on
+// from batch to batch. With the entries in file order only entries before
+// an entry can share its bytes, so a batch needs only this from the
+// batches before it; it waits for it once its own entries are located.
+// Workers take batches in order and finish each, so the batch waited for
+// is always being worked on.
+class ReachChain {
+ public:
+  explicit ReachChain(std::size_t batches) : after_(batches) {}
+  std::uint64_t before(std::size_t k) {
+    for (std::size_t n = known_.load(std::memory_order_acquire); n < k; n = known_.load(std::memory_order_acquire))
+      known_.wait(n, std::memory_order_acquire);
+    return k == 0 ? 0 : after_[k - 1];
+  }
+  // Only after before(k).
+  void publish(std::size_t k, std::uint64_t reach) {
+    after_[k] = reach;
+    known_.store(k + 1, std::memory_order_release);
+    known_.notify_all();
+  }
+
+ private:
+  std::vector<std::uint64_t> after_;
+  std::atomic<std::size_t> known_{0};
+};
+
 // ---- test ----------------------------------------------------------------
+
+// Tests entries in file order in one pass: a batch locates its entries,
+// takes the reach of the entries before it, and reads those that stand.
+// The same problems, the same overlap check and the same guarantee as
+// locateEntries first and reading after: an entry sharing bytes with an
+// entry before it is never read.
+void testInFileOrder(const ContainerReader& zip, const std::function<void(std::size_t, std::string&)>& report) {
+  const auto& entries = zip.entries();
+  const std::vector<Batch> all = batches(entries);
+  ReachChain chain(all.size());
+  const ContainerReader::Sink discard = [](const char*, std::size_t) { return true; };
+  runBatched<std::string>(
+      zip, all,
+      [&](std::size_t k, const Window* w, std::vector<std::string>& problems) {
+        const Batch& b = all[k];
+        thread_local std::vector<Span> spans;
+        spans.assign(b.last - b.first, Span{});
+        std::uint64_t batchReach = 0;
+        std::exception_ptr failed;
+        try {
+          for (std::size_t i = b.first; i < b.last; ++i) {
+            problems[i - b.first] = zip.locateEntry(entries[i], spans[i - b.first], w);
+            if (problems[i - b.first].empty()) batchReach = std::max(batchReach, spans[i - b.first].end);
+          }
+        } catch (...) {
+          failed = std::current_exception();  // the batches after this one must not wait for ever
+        }
+        std::uint64_t reach = chain.before(k);
+        chain.publish(k, failed ? kMax64 : std::max(reach, batchReach));
+        if (failed) std::rethrow_exception(failed);
+        for (std::size_t i = b.first; i < b.last; ++i) {
+          std::string& problem = problems[i - b.first];
+          if (!problem.empty()) continue;
+          const Span& s = spans[i - b.first];
+          if (s.start < reach) problem = kOverlap;
+          reach = std::max(reach, s.end);
+          if (problem.empty()) problem = zip.readLocated(entries[i], s, discard, w);
+        }
+      },
+      report);
+}
 
 int test(const ContainerReader& zip, const Messages& m) {
   const auto& entries = zip.entries();
-  const std::vector<std::string> located = locateEntries(zip);
   int result = AUNZIP_OK;
+  const std::function<void(std::size_t, std::string&)> report = [&](std::size_t i, std::string& problem) {
+    if (!problem.empty()) {
+      m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), problem});
+      result = AUNZIP_E_DAMAGED;
+    }
+  };
+  if (inFileOrder(entries)) {
+    testInFileOrder(zip, report);
+    return result;
+  }
+  const std::vector<std::string> located = locateEntries(zip);
+  const std::vector<Batch> all = batches(entries);
   runBatched<std::string>(
-      zip,
-      [&](std::size_t i, const Window* w) {
-        if (!located[i].empty()) return located[i];
-        return zip.readEntry(entries[i], [](const char*, std::size_t) { return true; }, w);
+      zip, all,
+      [&](std::size_t k, const Window* w, std::vector<std::string>& problems) {
+        for (std::size_t i = all[k].first; i < all[k].last; ++i)
+          problems[i - all[k].first] =
+              located[i].empty() ? zip.readEntry(entries[i], [](const char*, std::size_t) { return true; }, w)
+                                 : located[i];
       },
-      [&](std::size_t i, std::string& problem) {
-        if (!problem.empty()) {
-          m.say(AUNZIP_MSG_ITEM, {storedPathText(entries[i].name), problem});
-          result = AUNZIP_E_DAMAGED;
-        }
-      });
+      report);
   return result;
 }
 

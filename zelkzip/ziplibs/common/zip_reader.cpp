@@ -36,13 +36,22 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 ZipError damaged(const std::string& what) { return ZipError(ErrorKind::Damaged, what); }
 
-// An entry's data in the file, read from its start onwards.
-using RawReader = std::function<bool(char*, std::size_t)>;
+// The bytes [offset, offset + n) when the window holds them all, else null.
+const char* inWindow(const Window* w, std::uint64_t offset, std::uint64_t n) {
+  if (!w || offset < w->start) return nullptr;
+  const std::uint64_t at = offset - w->start;
+  if (at > w->bytes.size() || n > w->bytes.size() - at) return nullptr;
+  return w->bytes.data() + at;
+}
 
 // The entry's deflated (or stored) bytes are inflated here, whole by
 // libdeflate when small, streamed through zlib otherwise, and checked
-// against the recorded size and CRC.
-std::string readData(const RawReader& readRaw, const Entry& e, const ContainerReader::Sink& sink) {
+// against the recorded size and CRC. readRaw(buf, n) reads the data in the
+// file from its start onwards; when the data is already in memory (a
+// window holds it) it is taken from there, without a copy.
+template <typename RawReader>
+std::string readData(const RawReader& readRaw, const char* inMemory, const Entry& e,
+                     const ContainerReader::Sink& sink) {
   std::uint32_t crc = 0;
   std::uint64_t made = 0;
   bool sinkFailed = false;
@@ -66,6 +75,10 @@ std::string readData(const RawReader& readRaw, const Entry& e, const ContainerRe
 
   if (e.method == kMethodStored) {
     if (e.compressedSize != e.size) return "stored entry's sizes differ";
+    if (inMemory) {
+      take(inMemory, static_cast<std::size_t>(e.size));
+      return finish();
+    }
     std::vector<char> buf(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, e.size)));
     for (std::uint64_t at = 0; at < e.size;) {
       const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), e.size - at));
@@ -79,12 +92,24 @@ std::string readData(const RawReader& readRaw, const Entry& e, const ContainerRe
   // Otherwise streamed, which finds the data shorter than recorded.
   const bool reachable = e.size / kMaxDeflateRatio <= e.compressedSize;
   if (e.compressedSize <= kWholeEntryLimit && e.size <= kWholeEntryLimit && reachable) {
-    std::string in(static_cast<std::size_t>(e.compressedSize), '\0');
-    if (!readRaw(in.data(), in.size())) return "container truncated";
-    std::unique_ptr<char[]> out(new char[static_cast<std::size_t>(e.size) + 1]);
-    const InflateStatus s = inflateWhole(in, out.get(), static_cast<std::size_t>(e.size));
+    std::string read;
+    std::string_view in(inMemory, static_cast<std::size_t>(e.compressedSize));
+    if (!inMemory) {
+      read.resize(static_cast<std::size_t>(e.compressedSize));
+      if (!readRaw(read.data(), read.size())) return "container truncated";
+      in = read;
+    }
+    // Small entries, the many, are inflated on the stack.
+    char small[4096];
+    std::unique_ptr<char[]> large;
+    char* out = small;
+    if (e.size >= sizeof small) {
+      large.reset(new char[static_cast<std::size_t>(e.size) + 1]);
+      out = large.get();
+    }
+    const InflateStatus s = inflateWhole(in, out, static_cast<std::size_t>(e.size));
     if (s != InflateStatus::Ok) return inflateStatusText(s);
-    take(out.get(), static_cast<std::size_t>(e.size));
+    take(out, static_cast<std::size_t>(e.size));
     return finish();
   }
 
@@ -187,7 +212,7 @@ void ContainerReader::readDirectory() {
   // As many records as the end record counts, whatever lies beyond.
   for (std::uint64_t i = 0; i < count; ++i) {
     if (r.u32() != kCentralSignature) throw damaged("central directory damaged");
-    Entry e;
+    Entry& e = entries_.emplace_back();
     e.madeOnUnix = (r.u16() >> 8) == 3;
     r.skip(2);  // the version needed
     e.flags = r.u16();
@@ -218,13 +243,12 @@ void ContainerReader::readDirectory() {
     e.name = displayName(e.hostName);
     e.modified = readUnixTime(extra);
     e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
-    entries_.push_back(std::move(e));
   }
 }
 
 bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w) const {
-  if (w && offset >= w->start && offset - w->start <= w->bytes.size() && n <= w->bytes.size() - (offset - w->start)) {
-    std::memcpy(buf, w->bytes.data() + (offset - w->start), n);
+  if (const char* held = inWindow(w, offset, n)) {
+    std::memcpy(buf, held, n);
     return true;
   }
   std::size_t done = 0;
@@ -237,13 +261,12 @@ bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, con
   return true;
 }
 
-// Opens the entry: checks its local header against the central record
+// Checks the entry's local header against the central record
 // (signature, method, the name's bytes, CRC and sizes, also those the
 // header keeps in its ZIP64 field, and the data descriptor of an entry
 // written as a stream). "" with the span from the header to past the
 // descriptor and the data's offset, or the problem.
-std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset,
-                                       const Window* w) const {
+std::string ContainerReader::locateEntry(const Entry& e, Span& span, const Window* w) const {
   if (e.flags & kFlagEncrypted) return "encrypted entries are not supported";
   if (e.method != kMethodStored && e.method != kMethodDeflated)
     return "compression method " + std::to_string(e.method) + " is not supported";
@@ -262,16 +285,24 @@ std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t
   if (nameSize != e.storedName.size()) return "local header name differs from the central directory";
 
   const std::uint64_t headerSize = kLocalHeaderSize + nameSize + extraSize;
-  dataOffset = e.localHeaderOffset + headerSize;
+  const std::uint64_t dataOffset = e.localHeaderOffset + headerSize;
   // Before any buffer is sized by it: the data must lie inside the file.
   if (dataOffset > fileSize_ || e.compressedSize > fileSize_ - dataOffset) return "container truncated";
   span.start = e.localHeaderOffset;
   span.end = dataOffset + e.compressedSize;
-  std::string tail(nameSize + extraSize, '\0');
-  if (!readAt(e.localHeaderOffset + kLocalHeaderSize, tail.data(), tail.size(), w))
-    return "local header cannot be read (truncated?)";
-  const std::string_view name = std::string_view(tail).substr(0, nameSize);
-  const std::string_view extra = std::string_view(tail).substr(nameSize);
+  span.data = dataOffset;
+  // The name and extra field, from the window when it holds them.
+  const std::size_t tailSize = nameSize + extraSize;
+  const char* tail = inWindow(w, e.localHeaderOffset + kLocalHeaderSize, tailSize);
+  std::string read;
+  if (!tail) {
+    read.resize(tailSize);
+    if (!readAt(e.localHeaderOffset + kLocalHeaderSize, read.data(), read.size()))
+      return "local header cannot be read (truncated?)";
+    tail = read.data();
+  }
+  const std::string_view name(tail, nameSize);
+  const std::string_view extra(tail + nameSize, extraSize);
   if (name != e.storedName) return "local header name differs from the central directory";
 
   // Sizes the header defers to its ZIP64 field are there, in this order.
@@ -310,11 +341,6 @@ std::string ContainerReader::openEntry(const Entry& e, Span& span, std::uint64_t
   return "data descriptor differs from the central directory";
 }
 
-std::string ContainerReader::locateEntry(const Entry& e, Span& span, const Window* w) const {
-  std::uint64_t dataOffset = 0;
-  return openEntry(e, span, dataOffset, w);
-}
-
 void ContainerReader::readWindow(std::uint64_t start, std::uint64_t end, Window& w) const {
   w.bytes.clear();
   end = std::min(end, fileSize_);
@@ -326,9 +352,13 @@ void ContainerReader::readWindow(std::uint64_t start, std::uint64_t end, Window&
 
 std::string ContainerReader::readEntry(const Entry& e, const Sink& sink, const Window* w) const {
   Span span;
-  std::uint64_t at = 0;
-  std::string problem = openEntry(e, span, at, w);
+  std::string problem = locateEntry(e, span, w);
   if (!problem.empty()) return problem;
+  return readLocated(e, span, sink, w);
+}
+
+std::string ContainerReader::readLocated(const Entry& e, const Span& span, const Sink& sink, const Window* w) const {
+  std::uint64_t at = span.data;
   const std::uint64_t end = at + e.compressedSize;
   return readData(
       [&](char* buf, std::size_t n) {
@@ -336,7 +366,7 @@ std::string ContainerReader::readEntry(const Entry& e, const Sink& sink, const W
         at += n;
         return true;
       },
-      e, sink);
+      inWindow(w, at, e.compressedSize), e, sink);
 }
 
 }  // namespace ziplib

@@ -36,9 +36,10 @@ struct Entry {
 };
 
 // The bytes of the container an entry occupies: its local header, data
-// and data descriptor.
+// and data descriptor, and where its data begins.
 struct Span {
   std::uint64_t start = 0, end = 0;
+  std::uint64_t data = 0;
 };
 
 // A piece of the container read in one go: the headers and data of the
@@ -71,6 +72,10 @@ class ContainerReader {
   // "" and the span, or the problem readEntry would give for the headers.
   std::string locateEntry(const Entry& e, Span& span, const Window* w = nullptr) const;
 
+  // readEntry for an entry locateEntry found sound, from its span: the
+  // headers are not read again.
+  std::string readLocated(const Entry& e, const Span& span, const Sink& sink, const Window* w = nullptr) const;
+
   // Reads the bytes from start to end (cut at the end of the file) into w,
   // reusing its buffer; w is left empty when they cannot be read, and then
   // every entry is read from the file.
@@ -78,7 +83,6 @@ class ContainerReader {
 
  private:
   void readDirectory();
-  std::string openEntry(const Entry& e, Span& span, std::uint64_t& dataOffset, const Window* w) const;
   bool readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w = nullptr) const;
 
   int fd_ = -1;
