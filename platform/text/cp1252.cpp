@@ -42,6 +42,8 @@ std::size_t asciiPrefix(std::string_view in) {
 
 }  // namespace
 
+bool isAscii(std::string_view text) { return asciiPrefix(text) == text.size(); }
+
 std::string cp1252ToUtf8(std::string_view in) {
   const std::size_t same = asciiPrefix(in);
   if (same == in.size()) return std::string(in);

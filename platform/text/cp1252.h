@@ -12,6 +12,10 @@ namespace platform::text {
 // 0x90, 0x9D) map to the C1 controls of the same value, as Windows does.
 std::string cp1252ToUtf8(std::string_view cp1252);
 
+// True when every byte is below 0x80: the text is spelled alike in
+// Windows-1252 and UTF-8.
+bool isAscii(std::string_view text);
+
 // UTF-8 to Windows-1252. Characters the code page lacks, and malformed
 // UTF-8, become '?'.
 std::string utf8ToCp1252(std::string_view utf8);

@@ -411,7 +411,7 @@ TEST_F(JobsTest, SpecialFilesAreSkippedOrRefusedWithoutHanging) {
   ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
   std::vector<std::string> stored;
   const ziplib::ContainerReader packed(drive / "T.ZIP");  // alive while its entries are walked
-  for (const auto& e : packed.entries()) stored.push_back(e.name);
+  for (const auto& e : packed.entries()) stored.emplace_back(e.name);
   EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "L.DBF"}));
 
   for (const char* alone : {"C:\\D\\P.DBF|", "C:\\D\\ZERO.DBF|", "C:\\D\\S.DBF|"}) {
@@ -724,7 +724,7 @@ TEST_F(JobsTest, WorkFilesOfKilledRunsAreRemovedAndNeverPacked) {
   ASSERT_EQ(azip32::runPackJob(job), AZIP_OK);
   std::vector<std::string> stored;
   const ziplib::ContainerReader packed(drive / "D" / "T.ZIP");  // alive while its entries are walked
-  for (const auto& e : packed.entries()) stored.push_back(e.name);
+  for (const auto& e : packed.entries()) stored.emplace_back(e.name);
   EXPECT_EQ(stored, (std::vector<std::string>{"A.DBF", "Z7.TMP"}));
   EXPECT_EQ(filesIn(drive / "D"),
             (std::vector<std::string>{".~T.ZIP.12345678.tmp", "A.DBF", "T.ZIP", "Z4711.TMP", "Z7.TMP"}));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "deflate_codec.h"
+#include "platform/text/cp1252.h"
 #include "zip_bytes.h"
 #include "zip_error.h"
 
@@ -204,10 +205,11 @@ void ContainerReader::readDirectory() {
   if (cdOffset > cdEnd || cdSize > cdEnd - cdOffset) throw damaged("central directory damaged");
   const std::uint64_t before = cdEnd - cdOffset - cdSize;
   if (count > cdSize / kCentralHeaderSize) throw damaged("central directory damaged");
-  std::string dir(static_cast<std::size_t>(cdSize), '\0');
-  if (!readAt(cdOffset + before, dir.data(), dir.size())) throw ZipError(ErrorKind::Read, "cannot read the container");
+  directory_.reset(new char[static_cast<std::size_t>(cdSize)]);
+  if (!readAt(cdOffset + before, directory_.get(), static_cast<std::size_t>(cdSize)))
+    throw ZipError(ErrorKind::Read, "cannot read the container");
 
-  ByteReader r(dir);
+  ByteReader r(std::string_view(directory_.get(), static_cast<std::size_t>(cdSize)));
   entries_.reserve(static_cast<std::size_t>(count));
   // As many records as the end record counts, whatever lies beyond.
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -224,7 +226,7 @@ void ContainerReader::readDirectory() {
     const std::uint16_t nameSize = r.u16(), extraSize = r.u16(), commentSize = r.u16();
     r.skip(2 + 2 + 4);  // disk, attributes
     std::uint64_t offset = r.u32();
-    e.storedName = std::string(r.bytes(nameSize));
+    e.storedName = r.bytes(nameSize);
     const std::string_view extra = r.bytes(extraSize);
     r.skip(commentSize);
     if (!r.ok()) throw damaged("central directory damaged");
@@ -239,12 +241,16 @@ void ContainerReader::readDirectory() {
     e.compressedSize = compressed;
     e.size = size;
     e.localHeaderOffset = offset + before;
-    e.hostName = readHostName(e.storedName, (e.flags & kFlagUtf8) != 0, extra);
-    e.name = displayName(e.hostName);
+    const bool ascii = platform::text::isAscii(e.storedName);
+    if ((e.flags & kFlagUtf8) || (ascii && !findExtra(extra, kExtraUnicodePath))) e.hostName = e.storedName;
+    else e.hostName = keep(readHostName(e.storedName, false, extra));
+    e.name = platform::text::isAscii(e.hostName) ? e.hostName : keep(displayName(e.hostName));
     e.modified = readUnixTime(extra);
     e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
   }
 }
+
+std::string_view ContainerReader::keep(std::string name) { return names_.emplace_back(std::move(name)); }
 
 bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w) const {
   if (const char* held = inWindow(w, offset, n)) {

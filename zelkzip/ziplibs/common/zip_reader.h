@@ -9,30 +9,35 @@
 // threads at once: it reads with pread only.
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zip_fields.h"
 
 namespace ziplib {
 
+// The names are held by the reader and live as long as it does: a name
+// of plain ASCII, as most are, is the stored bytes in all three spellings.
 struct Entry {
-  std::string storedName;  // the name's bytes as stored
-  std::string hostName;    // the name as the host spells it (UTF-8)
-  std::string name;        // as the operator reads it: Windows-1252
-  bool madeOnUnix = false;  // only "/" separates folders, "\\" is a character
-  std::uint16_t flags = 0;
-  std::uint16_t method = 0;
-  DosDateTime when;
-  std::optional<std::time_t> modified;  // from the extended timestamp
-  std::uint32_t crc = 0;
+  std::string_view storedName;  // the name's bytes as stored
+  std::string_view hostName;    // the name as the host spells it (UTF-8)
+  std::string_view name;        // as the operator reads it: Windows-1252
   std::uint64_t compressedSize = 0;
   std::uint64_t size = 0;
-  bool folder = false;
   std::uint64_t localHeaderOffset = 0;  // in the file, past any bytes before the container
+  std::optional<std::time_t> modified;  // from the extended timestamp
+  std::uint32_t crc = 0;
+  DosDateTime when;
+  std::uint16_t flags = 0;
+  std::uint16_t method = 0;
+  bool madeOnUnix = false;  // only "/" separates folders, "\\" is a character
+  bool folder = false;
 };
 
 // The bytes of the container an entry occupies: its local header, data
@@ -83,11 +88,14 @@ class ContainerReader {
 
  private:
   void readDirectory();
+  std::string_view keep(std::string name);
   bool readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w = nullptr) const;
 
   int fd_ = -1;
   std::uint64_t fileSize_ = 0;
   std::vector<Entry> entries_;
+  std::unique_ptr<char[]> directory_;  // the central directory: the stored names
+  std::deque<std::string> names_;      // names spelled otherwise for the host or the operator
 };
 
 }  // namespace ziplib
