@@ -100,13 +100,13 @@ struct Batch {
 };
 constexpr std::uint64_t kMax64 = ~std::uint64_t{0};
 constexpr std::uint64_t kWindowBytes = 1u << 20;
-constexpr std::size_t kBatchEntries = 256;
+constexpr std::size_t kBatchEntries = 1024;
 // Besides its name and data an entry's headers are the fixed local header,
 // an extra field and the data descriptor; bytes beyond this margin are
 // still read from the file.
 constexpr std::uint64_t kHeaderMargin = 30 + 512 + 24;
 
-std::vector<Batch> batches(const std::vector<Entry>& entries) {
+std::vector<Batch> batches(std::span<const Entry> entries) {
   std::vector<Batch> out;
   for (std::size_t i = 0; i < entries.size();) {
     Batch b{i, i, entries[i].localHeaderOffset, entries[i].localHeaderOffset};
@@ -143,9 +143,9 @@ void runBatched(const ContainerReader& zip, const std::vector<Batch>& all,
         // page faults than the reading itself.
         thread_local Window w;
         if (b.end - b.start <= kWindowBytes) zip.readWindow(b.start, b.end, w);
-        else w.bytes.clear();
+        else w.size = 0;
         std::vector<Result> results(b.last - b.first);
-        work(k, w.bytes.empty() ? nullptr : &w, results);
+        work(k, w.empty() ? nullptr : &w, results);
         return results;
       },
       [&](std::size_t k, std::vector<Result>& results) {
@@ -193,7 +193,7 @@ std::vector<std::string> locateEntries(const ContainerReader& zip) {
 
 // True when each entry's local header lies past the one before it, as
 // writers put them: the directory's order is then the order in the file.
-bool inFileOrder(const std::vector<Entry>& entries) {
+bool inFileOrder(std::span<const Entry> entries) {
   for (std::size_t i = 1; i < entries.size(); ++i)
     if (entries[i].localHeaderOffset <= entries[i - 1].localHeaderOffset) return false;
   return true;

@@ -41,8 +41,8 @@ ZipError damaged(const std::string& what) { return ZipError(ErrorKind::Damaged, 
 const char* inWindow(const Window* w, std::uint64_t offset, std::uint64_t n) {
   if (!w || offset < w->start) return nullptr;
   const std::uint64_t at = offset - w->start;
-  if (at > w->bytes.size() || n > w->bytes.size() - at) return nullptr;
-  return w->bytes.data() + at;
+  if (at > w->size || n > w->size - at) return nullptr;
+  return w->data() + at;
 }
 
 // The entry's deflated (or stored) bytes are inflated here, whole by
@@ -205,11 +205,11 @@ void ContainerReader::readDirectory() {
   if (cdOffset > cdEnd || cdSize > cdEnd - cdOffset) throw damaged("central directory damaged");
   const std::uint64_t before = cdEnd - cdOffset - cdSize;
   if (count > cdSize / kCentralHeaderSize) throw damaged("central directory damaged");
-  directory_.reset(new char[static_cast<std::size_t>(cdSize)]);
-  if (!readAt(cdOffset + before, directory_.get(), static_cast<std::size_t>(cdSize)))
+  directory_ = LargeBytes(static_cast<std::size_t>(cdSize));
+  if (!readAt(cdOffset + before, directory_.data(), directory_.size()))
     throw ZipError(ErrorKind::Read, "cannot read the container");
 
-  ByteReader r(std::string_view(directory_.get(), static_cast<std::size_t>(cdSize)));
+  ByteReader r(std::string_view(directory_.data(), directory_.size()));
   entries_.reserve(static_cast<std::size_t>(count));
   // As many records as the end record counts, whatever lies beyond.
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -348,12 +348,13 @@ std::string ContainerReader::locateEntry(const Entry& e, Span& span, const Windo
 }
 
 void ContainerReader::readWindow(std::uint64_t start, std::uint64_t end, Window& w) const {
-  w.bytes.clear();
+  w.size = 0;
   end = std::min(end, fileSize_);
   if (start >= end) return;
+  const auto n = static_cast<std::size_t>(end - start);
+  if (w.buffer.size() < n) w.buffer = LargeBytes(n <= (256u << 10) ? n : std::max<std::size_t>(n, 2u << 20));
   w.start = start;
-  w.bytes.resize(static_cast<std::size_t>(end - start));
-  if (!readAt(start, w.bytes.data(), w.bytes.size())) w.bytes.clear();
+  if (readAt(start, w.buffer.data(), n)) w.size = n;
 }
 
 std::string ContainerReader::readEntry(const Entry& e, const Sink& sink, const Window* w) const {

@@ -14,10 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "large_memory.h"
 #include "zip_fields.h"
 
 namespace ziplib {
@@ -52,7 +54,10 @@ struct Span {
 // Whatever lies outside it is still read from the file.
 struct Window {
   std::uint64_t start = 0;
-  std::string bytes;
+  std::size_t size = 0;  // 0: nothing held
+  LargeBytes buffer;     // kept from window to window
+  bool empty() const { return size == 0; }
+  const char* data() const { return buffer.data(); }
 };
 
 class ContainerReader {
@@ -66,7 +71,7 @@ class ContainerReader {
   ContainerReader(const ContainerReader&) = delete;
   ContainerReader& operator=(const ContainerReader&) = delete;
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  std::span<const Entry> entries() const { return entries_; }
 
   // Reads the entry in full, hands its uncompressed bytes to the sink and
   // checks it: "" when all is well, the problem otherwise. A sink returning
@@ -83,7 +88,8 @@ class ContainerReader {
 
   // Reads the bytes from start to end (cut at the end of the file) into w,
   // reusing its buffer; w is left empty when they cannot be read, and then
-  // every entry is read from the file.
+  // every entry is read from the file. A window beyond 256 KiB gets a
+  // buffer of at least 2 MiB, the size of a huge page.
   void readWindow(std::uint64_t start, std::uint64_t end, Window& w) const;
 
  private:
@@ -93,8 +99,8 @@ class ContainerReader {
 
   int fd_ = -1;
   std::uint64_t fileSize_ = 0;
-  std::vector<Entry> entries_;
-  std::unique_ptr<char[]> directory_;  // the central directory: the stored names
+  std::vector<Entry, LargeAllocator<Entry>> entries_;
+  LargeBytes directory_;               // the central directory: the stored names
   std::deque<std::string> names_;      // names spelled otherwise for the host or the operator
 };
 
