@@ -84,9 +84,11 @@ std::string zip64Extra(std::initializer_list<std::uint64_t> values) {
   return out;
 }
 // The local header of a stored entry; with zip64 its sizes are in its
-// ZIP64 field. The data follows unless only the header is wanted.
+// ZIP64 field, after the extra blocks given in extraFirst. The data
+// follows unless only the header is wanted.
 std::string storedLocal(const std::string& name, const std::string& data, bool zip64 = false,
-                        std::optional<std::uint32_t> crc = std::nullopt, std::uint64_t size = 0) {
+                        std::optional<std::uint32_t> crc = std::nullopt, std::uint64_t size = 0,
+                        const std::string& extraFirst = "") {
   if (!crc) size = data.size();
   std::string out;
   ziplib::put32(out, 0x04034b50);
@@ -95,7 +97,7 @@ std::string storedLocal(const std::string& name, const std::string& data, bool z
   const std::uint32_t size32 = zip64 ? ziplib::kMax32 : static_cast<std::uint32_t>(size);
   ziplib::put32(out, size32);
   ziplib::put32(out, size32);
-  const std::string extra = zip64 ? zip64Extra({size, size}) : "";
+  const std::string extra = extraFirst + (zip64 ? zip64Extra({size, size}) : "");
   put16s(out, {static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(extra.size())});
   return out + name + extra + (crc ? "" : data);
 }
@@ -536,6 +538,64 @@ TEST_F(JobsTest, EntriesSharingTheirBytesAreFoundBeforeAnyIsRead) {
     EXPECT_EQ(texts(AUNZIP_MSG_ITEM), std::vector<std::string>{c.written + "|C:\\OUT\\" + c.written + "|"});
     EXPECT_EQ(texts(AUNZIP_MSG_PROBLEM), overlaps);
     EXPECT_EQ(filesIn(drive / "OUT"), std::vector<std::string>{c.written});
+  }
+}
+
+// Entries are checked in batches read from one piece of the container,
+// which leaves each entry a margin for its local extra field. A longer
+// field runs out of the piece, in the middle of a batch or at its end,
+// and the rest of the header (here the ZIP64 field holding the sizes) and
+// the data are read from the file: the entries pass and come back byte for
+// byte, and damage past the piece is still found.
+TEST_F(JobsTest, LocalExtraFieldsLongerThanTheWindowsMarginAreReadFromTheFile) {
+  std::string unknown;  // an extra block of a tag no reader knows
+  put16s(unknown, {0x6666, 4000});
+  unknown += std::string(4000, 'x');
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"A.DBF", ziptest::tableBytes(1, 3)}, {"LONG.DBF", ziptest::tableBytes(2, 5)},
+      {"B.DBF", ziptest::tableBytes(3, 2)}, {"LAST.DBF", ziptest::tableBytes(4, 6)}};
+  std::string body;
+  std::vector<Record> records;
+  for (const auto& [name, data] : files) {
+    const bool longExtra = name == "LONG.DBF" || name == "LAST.DBF";
+    records.push_back({name, data, body.size(), longExtra});
+    body += storedLocal(name, data, longExtra, std::nullopt, 0, longExtra ? unknown : "");
+  }
+  const std::size_t lastData = body.size() - files.back().second.size();
+  const std::size_t lastExtraLength = records.back().offset + 28;
+  struct Case {
+    const char* fault;
+    std::size_t at;  // the byte of the body changed, none when past it
+    char to;
+    std::string problem;  // LAST.DBF's, "" when all is well
+  };
+  const std::vector<Case> cases = {
+      {"none", body.size(), 0, ""},
+      {"a byte of the last entry's data, past the window, changed", lastData + 3, '#', "CRC error"},
+      // The length now reaches past the end of the file.
+      {"the last entry's extra field longer than the file", lastExtraLength + 1, '\xff', "container truncated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::string damaged = body;
+    if (c.at < damaged.size()) damaged[c.at] = c.to;
+    ziptest::writeFile(drive / "LONG.ZIP", withDirectory(damaged, records));
+    const std::vector<std::string> problems =
+        c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{"LAST.DBF|" + c.problem + "|"};
+
+    EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\LONG.ZIP"), c.problem.empty() ? AUNZIP_OK : AUNZIP_E_DAMAGED);
+    EXPECT_EQ(texts(AUNZIP_MSG_ITEM), problems);
+    fs::remove_all(drive / "OUT");
+    EXPECT_EQ(unpack(aunzip32::Mode::Extract, "C:\\LONG.ZIP", "C:\\OUT"), c.problem.empty() ? AUNZIP_OK : AUNZIP_E_DAMAGED);
+    EXPECT_EQ(texts(AUNZIP_MSG_PROBLEM), problems);
+    for (const auto& [name, data] : files) {
+      if (name == "LAST.DBF" && !c.problem.empty()) EXPECT_FALSE(fs::exists(drive / "OUT" / name));
+      else EXPECT_EQ(readFile(drive / "OUT" / name), data) << name;
+    }
+  }
+  if (ziptest::haveTool("unzip")) {  // the sound container is sound to Info-ZIP too
+    ziptest::writeFile(drive / "LONG.ZIP", withDirectory(body, records));
+    EXPECT_EQ(run("unzip -tq " + quoted(drive / "LONG.ZIP") + " >/dev/null"), 0);
   }
 }
 
