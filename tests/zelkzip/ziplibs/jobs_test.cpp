@@ -514,6 +514,11 @@ TEST_F(JobsTest, EntriesSharingTheirBytesAreFoundBeforeAnyIsRead) {
   const std::string x = storedLocal("X", "same"), y = storedLocal("Y", "more");
   const std::string outer = storedLocal("OUTER", x + y);
   const std::uint32_t inside = static_cast<std::uint32_t>(outer.size() - x.size() - y.size());
+  // Larger than the piece of the container a batch of entries is read
+  // from: a batch of its own, the entries inside it in the batches after.
+  const std::string padding(1536u << 10, 'p');
+  const std::string large = storedLocal("LARGE", padding + x + y);
+  const std::uint32_t insideLarge = static_cast<std::uint32_t>(large.size() - x.size() - y.size());
   const std::vector<Case> cases = {
       // A container that unpacks to far more than it holds: every record
       // was read, and extraction wrote the file fifty times.
@@ -524,6 +529,11 @@ TEST_F(JobsTest, EntriesSharingTheirBytesAreFoundBeforeAnyIsRead) {
       {"entries nested in another entry's data",
        withDirectory(outer, {{"OUTER", x + y, 0}, {"X", "same", inside}, {"Y", "more", inside + std::uint32_t(x.size())}}),
        "OUTER", {"X", "Y"}},
+      {"entries nested in a large entry's data, in the batches after it",
+       withDirectory(large, {{"LARGE", padding + x + y, 0},
+                             {"X", "same", insideLarge},
+                             {"Y", "more", insideLarge + std::uint32_t(x.size())}}),
+       "LARGE", {"X", "Y"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
