@@ -5,7 +5,10 @@
 // pages cost some 3 000 page faults, more time than reading and checking
 // them. A small one comes from the heap.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 namespace ziplib {
 
@@ -14,34 +17,31 @@ void* allocateLarge(std::size_t bytes);
 // Takes back what allocateLarge gave for the same number of bytes.
 void freeLarge(void* p, std::size_t bytes) noexcept;
 
-template <typename T>
-struct LargeAllocator {
-  using value_type = T;
-  LargeAllocator() = default;
-  template <typename U>
-  LargeAllocator(const LargeAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
-  template <typename U>
-  bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
-};
-
 struct LargeFree {
   std::size_t bytes = 0;
-  void operator()(char* p) const noexcept { freeLarge(p, bytes); }
+  void operator()(void* p) const noexcept { freeLarge(p, bytes); }
 };
 
-// Bytes left as they come (no zeroing: they are about to be read into).
-class LargeBytes {
+// Room for size elements, none of them constructed (the bytes are about to
+// be read into, the elements to be built one by one, in parallel parts).
+// The elements are never destroyed: only types that need no destruction.
+template <typename T>
+class LargeArray {
+  static_assert(std::is_trivially_destructible_v<T>);
+
  public:
-  LargeBytes() = default;
-  explicit LargeBytes(std::size_t size) : data_(static_cast<char*>(allocateLarge(size)), LargeFree{size}), size_(size) {}
-  char* data() const { return data_.get(); }
+  LargeArray() = default;
+  explicit LargeArray(std::size_t size) : size_(size) {
+    if (size > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    data_ = std::unique_ptr<T, LargeFree>(static_cast<T*>(allocateLarge(size * sizeof(T))), LargeFree{size * sizeof(T)});
+  }
+  T* data() const { return data_.get(); }
   std::size_t size() const { return size_; }
 
  private:
-  std::unique_ptr<char[], LargeFree> data_;
+  std::unique_ptr<T, LargeFree> data_;
   std::size_t size_ = 0;
 };
+using LargeBytes = LargeArray<char>;
 
 }  // namespace ziplib

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "deflate_codec.h"
+#include "ordered_pipeline.h"
 #include "platform/text/cp1252.h"
 #include "zip_bytes.h"
 #include "zip_error.h"
@@ -130,6 +134,61 @@ std::string readData(const RawReader& readRaw, const char* inMemory, const Entry
   return finish();
 }
 
+std::uint16_t fieldAt16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+std::uint32_t fieldAt32(std::string_view bytes, std::size_t at) {
+  return fieldAt16(bytes, at) | static_cast<std::uint32_t>(fieldAt16(bytes, at + 2)) << 16;
+}
+
+// From this many entries on the directory is read in two parts at once.
+constexpr std::uint64_t kEntriesForTwoParts = 8192;
+
+// Builds count entries from the records at the start of dir, each known to
+// be whole; false when a record lacks the ZIP64 sizes it defers to that
+// field. Names spelled otherwise than stored are kept in names.
+bool readRecords(std::string_view dir, Entry* entries, std::size_t count, std::uint64_t before,
+                 std::deque<std::string>& names) {
+  ByteReader r(dir);
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& e = *new (entries + i) Entry;
+    r.skip(4);  // the signature
+    e.madeOnUnix = (r.u16() >> 8) == 3;
+    r.skip(2);  // the version needed
+    e.flags = r.u16();
+    e.method = r.u16();
+    e.when.time = r.u16();
+    e.when.date = r.u16();
+    e.crc = r.u32();
+    std::uint64_t compressed = r.u32(), size = r.u32();
+    const std::uint16_t nameSize = r.u16(), extraSize = r.u16(), commentSize = r.u16();
+    r.skip(2 + 2 + 4);  // disk, attributes
+    std::uint64_t offset = r.u32();
+    e.storedName = r.bytes(nameSize);
+    const std::string_view extra = r.bytes(extraSize);
+    r.skip(commentSize);
+    // Values too large for their 32 bits are in the ZIP64 field, in this
+    // order, each only when its 32-bit field is all ones.
+    const auto zip64 = findExtra(extra, kExtraZip64);
+    ByteReader z(zip64 ? *zip64 : std::string_view());
+    if (size == kMax32) size = z.u64();
+    if (compressed == kMax32) compressed = z.u64();
+    if (offset == kMax32) offset = z.u64();
+    if (!z.ok()) return false;
+    e.compressedSize = compressed;
+    e.size = size;
+    e.localHeaderOffset = offset + before;
+    // A name of plain ASCII is spelled alike everywhere.
+    const bool ascii = platform::text::isAscii(e.storedName);
+    if ((e.flags & kFlagUtf8) || (ascii && !findExtra(extra, kExtraUnicodePath))) e.hostName = e.storedName;
+    else e.hostName = names.emplace_back(readHostName(e.storedName, false, extra));
+    e.name = platform::text::isAscii(e.hostName) ? e.hostName : names.emplace_back(displayName(e.hostName));
+    e.modified = readUnixTime(extra);
+    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
+  }
+  return true;
+}
+
 }  // namespace
 
 ContainerReader::ContainerReader(const fs::path& path) {
@@ -209,48 +268,53 @@ void ContainerReader::readDirectory() {
   if (!readAt(cdOffset + before, directory_.data(), directory_.size()))
     throw ZipError(ErrorKind::Read, "cannot read the container");
 
-  ByteReader r(std::string_view(directory_.data(), directory_.size()));
-  entries_.reserve(static_cast<std::size_t>(count));
-  // As many records as the end record counts, whatever lies beyond.
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (r.u32() != kCentralSignature) throw damaged("central directory damaged");
-    Entry& e = entries_.emplace_back();
-    e.madeOnUnix = (r.u16() >> 8) == 3;
-    r.skip(2);  // the version needed
-    e.flags = r.u16();
-    e.method = r.u16();
-    e.when.time = r.u16();
-    e.when.date = r.u16();
-    e.crc = r.u32();
-    std::uint64_t compressed = r.u32(), size = r.u32();
-    const std::uint16_t nameSize = r.u16(), extraSize = r.u16(), commentSize = r.u16();
-    r.skip(2 + 2 + 4);  // disk, attributes
-    std::uint64_t offset = r.u32();
-    e.storedName = r.bytes(nameSize);
-    const std::string_view extra = r.bytes(extraSize);
-    r.skip(commentSize);
-    if (!r.ok()) throw damaged("central directory damaged");
-    // Values too large for their 32 bits are in the ZIP64 field, in this
-    // order, each only when its 32-bit field is all ones.
-    const auto zip64 = findExtra(extra, kExtraZip64);
-    ByteReader z(zip64 ? *zip64 : std::string_view());
-    if (size == kMax32) size = z.u64();
-    if (compressed == kMax32) compressed = z.u64();
-    if (offset == kMax32) offset = z.u64();
-    if (!z.ok()) throw damaged("central directory damaged: ZIP64 sizes missing");
-    e.compressedSize = compressed;
-    e.size = size;
-    e.localHeaderOffset = offset + before;
-    const bool ascii = platform::text::isAscii(e.storedName);
-    if ((e.flags & kFlagUtf8) || (ascii && !findExtra(extra, kExtraUnicodePath))) e.hostName = e.storedName;
-    else e.hostName = keep(readHostName(e.storedName, false, extra));
-    e.name = platform::text::isAscii(e.hostName) ? e.hostName : keep(displayName(e.hostName));
-    e.modified = readUnixTime(extra);
-    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
+  // One quick walk finds where the records lie and that they are whole
+  // (as many as the end record counts, whatever lies beyond); then the
+  // records are read into entries in parts, two on cores of their own
+  // when there are many.
+  const std::string_view dir(directory_.data(), directory_.size());
+  const std::size_t parts = count >= kEntriesForTwoParts && workerThreads() > 1 ? 2 : 1;
+  const auto half = static_cast<std::size_t>(count / 2);
+  std::size_t whole = 0, at = 0, halfAt = 0;  // records whole; where the next starts and the second part
+  for (; whole < count; ++whole) {
+    if (whole == half) halfAt = at;
+    if (dir.size() - at < kCentralHeaderSize || fieldAt32(dir, at) != kCentralSignature) break;
+    const std::size_t length =
+        kCentralHeaderSize + fieldAt16(dir, at + 28) + fieldAt16(dir, at + 30) + fieldAt16(dir, at + 32);
+    if (length > dir.size() - at) break;
+    at += length;
   }
+  entries_ = LargeArray<Entry>(whole);
+  names_.resize(parts);
+  bool zip64Missing[2] = {false, false};
+  std::exception_ptr failed[2];
+  auto readPart = [&](std::size_t part, std::size_t first, std::size_t last, std::size_t from) {
+    try {
+      zip64Missing[part] = !readRecords(dir.substr(from), entries_.data() + first, last - first, before, names_[part]);
+    } catch (...) {
+      failed[part] = std::current_exception();
+    }
+  };
+  if (parts == 2 && whole > half) {
+    std::thread second;
+    try {
+      second = std::thread(readPart, 1, half, whole, halfAt);
+    } catch (const std::system_error&) {  // no thread to be had: one after the other
+      readPart(1, half, whole, halfAt);
+    }
+    readPart(0, 0, half, 0);
+    if (second.joinable()) second.join();
+  } else {
+    readPart(0, 0, whole, 0);
+  }
+  for (const auto& f : failed)
+    if (f) std::rethrow_exception(f);
+  // The first damaged record decides: a record whole but without its
+  // ZIP64 sizes lies before the first that is not whole.
+  if (zip64Missing[0] || zip64Missing[1]) throw damaged("central directory damaged: ZIP64 sizes missing");
+  if (whole < count) throw damaged("central directory damaged");
+  count_ = whole;
 }
-
-std::string_view ContainerReader::keep(std::string name) { return names_.emplace_back(std::move(name)); }
 
 bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w) const {
   if (const char* held = inWindow(w, offset, n)) {

@@ -71,7 +71,7 @@ class ContainerReader {
   ContainerReader(const ContainerReader&) = delete;
   ContainerReader& operator=(const ContainerReader&) = delete;
 
-  std::span<const Entry> entries() const { return entries_; }
+  std::span<const Entry> entries() const { return {entries_.data(), count_}; }
 
   // Reads the entry in full, hands its uncompressed bytes to the sink and
   // checks it: "" when all is well, the problem otherwise. A sink returning
@@ -94,14 +94,16 @@ class ContainerReader {
 
  private:
   void readDirectory();
-  std::string_view keep(std::string name);
   bool readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w = nullptr) const;
 
   int fd_ = -1;
   std::uint64_t fileSize_ = 0;
-  std::vector<Entry, LargeAllocator<Entry>> entries_;
-  LargeBytes directory_;               // the central directory: the stored names
-  std::deque<std::string> names_;      // names spelled otherwise for the host or the operator
+  LargeArray<Entry> entries_;
+  std::size_t count_ = 0;  // of entries_, all built
+  LargeBytes directory_;   // the central directory: the stored names
+  // Names spelled otherwise for the host or the operator, one list for
+  // each part of the directory read on a core of its own.
+  std::vector<std::deque<std::string>> names_;
 };
 
 }  // namespace ziplib
