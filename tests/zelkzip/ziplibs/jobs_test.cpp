@@ -609,6 +609,49 @@ TEST_F(JobsTest, LocalExtraFieldsLongerThanTheWindowsMarginAreReadFromTheFile) {
   }
 }
 
+// A large central directory is read in two parts at once: whichever part
+// finds damage, the message is the one its first damaged record gives.
+TEST_F(JobsTest, ALargeDirectoryIsReportedByItsFirstDamagedRecord) {
+  constexpr std::size_t kCount = 10000, kRecordSize = 46 + 6;
+  std::string body;
+  std::vector<Record> records;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "E%05zu", i);
+    records.push_back({name, "d", body.size()});
+    body += storedLocal(name, "d");
+  }
+  const std::string sound = withDirectory(body, records);
+  enum Damage { Broken, Zip64Missing };
+  struct Case {
+    const char* fault;
+    std::vector<std::pair<std::size_t, Damage>> records;
+    std::string problem;
+  };
+  const std::string broken = "central directory damaged", missing = "central directory damaged: ZIP64 sizes missing";
+  const std::vector<Case> cases = {
+      {"a broken record in the second half", {{9000, Broken}}, broken},
+      {"ZIP64 sizes missing in the second half", {{9000, Zip64Missing}}, missing},
+      {"ZIP64 sizes missing before a broken record", {{9000, Zip64Missing}, {9500, Broken}}, missing},
+      {"a broken record in the first half, ZIP64 sizes missing in the second", {{100, Broken}, {9000, Zip64Missing}}, broken},
+      {"ZIP64 sizes missing in the first half, a broken record in the second", {{100, Zip64Missing}, {9000, Broken}}, missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::string zip = sound;
+    for (const auto& [record, damage] : c.records) {
+      const std::size_t at = body.size() + record * kRecordSize;
+      if (damage == Broken) zip[at] = 'X';  // its signature
+      else patch32(zip, at + kCentralSize, ziplib::kMax32);  // a size deferred to a ZIP64 field it lacks
+    }
+    ziptest::writeFile(drive / "LARGE.ZIP", zip);
+    EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\LARGE.ZIP"), AUNZIP_E_DAMAGED);
+    EXPECT_EQ(texts(AUNZIP_MSG_ITEM), std::vector<std::string>{"C:\\LARGE.ZIP|" + c.problem + "|"});
+  }
+  ziptest::writeFile(drive / "LARGE.ZIP", sound);
+  EXPECT_EQ(unpack(aunzip32::Mode::Test, "C:\\LARGE.ZIP"), AUNZIP_OK);
+}
+
 TEST_F(JobsTest, TheContainerIsNeverPackedIntoItselfAndLeavesNoTemporaryFile) {
   ziptest::writeFile(drive / "D" / "A.DBF", "a");
   azip32::PackJob job;
