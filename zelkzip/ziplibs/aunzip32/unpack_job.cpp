@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -130,11 +129,13 @@ std::vector<Batch> batches(std::span<const Entry> entries) {
 
 // Runs work on each batch on the workers, with the batch's window when it
 // has one; work fills one result per entry of the batch, and consume takes
-// them in entry order.
+// them in entry order. failed(k), when given, runs on the worker when batch
+// k throws, before the exception goes on to the caller.
 template <typename Result>
 void runBatched(const ContainerReader& zip, const std::vector<Batch>& all,
                 const std::function<void(std::size_t, const Window*, std::vector<Result>&)>& work,
-                const std::function<void(std::size_t, Result&)>& consume) {
+                const std::function<void(std::size_t, Result&)>& consume,
+                const std::function<void(std::size_t)>& failed = {}) {
   runOrdered<std::vector<Result>>(
       all.size(), workerThreads(), 16,
       [&](std::size_t k) {
@@ -142,11 +143,16 @@ void runBatched(const ContainerReader& zip, const std::vector<Batch>& all,
         // One buffer per worker: a fresh megabyte per batch cost more in
         // page faults than the reading itself.
         thread_local Window w;
-        if (b.end - b.start <= kWindowBytes) zip.readWindow(b.start, b.end, w);
-        else w.size = 0;
-        std::vector<Result> results(b.last - b.first);
-        work(k, w.empty() ? nullptr : &w, results);
-        return results;
+        try {
+          if (b.end - b.start <= kWindowBytes) zip.readWindow(b.start, b.end, w);
+          else w.size = 0;
+          std::vector<Result> results(b.last - b.first);
+          work(k, w.empty() ? nullptr : &w, results);
+          return results;
+        } catch (...) {
+          if (failed) failed(k);
+          throw;
+        }
       },
       [&](std::size_t k, std::vector<Result>& results) {
         for (std::size_t i = all[k].first; i < all[k].last; ++i) consume(i, results[i - all[k].first]);
@@ -219,6 +225,12 @@ class ReachChain {
     known_.store(k + 1, std::memory_order_release);
     known_.notify_all();
   }
+  // Batch k failed: the batches after it must not wait for ever (the job
+  // fails anyway). Only batch k's worker publishes k, so this cannot race.
+  void abandon(std::size_t k) {
+    before(k);
+    if (known_.load(std::memory_order_acquire) == k) publish(k, kMax64);
+  }
 
  private:
   std::vector<std::uint64_t> after_;
@@ -244,18 +256,12 @@ void testInFileOrder(const ContainerReader& zip, const std::function<void(std::s
         thread_local std::vector<Span> spans;
         spans.assign(b.last - b.first, Span{});
         std::uint64_t batchReach = 0;
-        std::exception_ptr failed;
-        try {
-          for (std::size_t i = b.first; i < b.last; ++i) {
-            problems[i - b.first] = zip.locateEntry(entries[i], spans[i - b.first], w);
-            if (problems[i - b.first].empty()) batchReach = std::max(batchReach, spans[i - b.first].end);
-          }
-        } catch (...) {
-          failed = std::current_exception();  // the batches after this one must not wait for ever
+        for (std::size_t i = b.first; i < b.last; ++i) {
+          problems[i - b.first] = zip.locateEntry(entries[i], spans[i - b.first], w);
+          if (problems[i - b.first].empty()) batchReach = std::max(batchReach, spans[i - b.first].end);
         }
         std::uint64_t reach = chain.before(k);
-        chain.publish(k, failed ? kMax64 : std::max(reach, batchReach));
-        if (failed) std::rethrow_exception(failed);
+        chain.publish(k, std::max(reach, batchReach));
         for (std::size_t i = b.first; i < b.last; ++i) {
           std::string& problem = problems[i - b.first];
           if (!problem.empty()) continue;
@@ -265,7 +271,7 @@ void testInFileOrder(const ContainerReader& zip, const std::function<void(std::s
           if (problem.empty()) problem = zip.readLocated(entries[i], s, discard, w);
         }
       },
-      report);
+      report, [&](std::size_t k) { chain.abandon(k); });
 }
 
 int test(const ContainerReader& zip, const Messages& m) {

@@ -416,7 +416,14 @@ void ContainerReader::readWindow(std::uint64_t start, std::uint64_t end, Window&
   end = std::min(end, fileSize_);
   if (start >= end) return;
   const auto n = static_cast<std::size_t>(end - start);
-  if (w.buffer.size() < n) w.buffer = LargeBytes(n <= (256u << 10) ? n : std::max<std::size_t>(n, 2u << 20));
+  if (w.buffer.size() < n) {
+    try {
+      w.buffer = LargeBytes(n <= (256u << 10) ? n : std::max<std::size_t>(n, 2u << 20));
+    } catch (const std::bad_alloc&) {
+      w.buffer = LargeBytes();
+      return;  // no memory for it: the entries are read from the file
+    }
+  }
   w.start = start;
   if (readAt(start, w.buffer.data(), n)) w.size = n;
 }
