@@ -1,6 +1,7 @@
 #include "platform/text/cp1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform::text {
 namespace {
@@ -36,6 +37,11 @@ int fromCodePoint(char32_t cp) {
 // them alike, and most names are nothing else.
 std::size_t asciiPrefix(std::string_view in) {
   std::size_t i = 0;
+  for (; in.size() - i >= 8; i += 8) {  // eight bytes at a time while all are below 0x80
+    std::uint64_t word;
+    std::memcpy(&word, in.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
   while (i < in.size() && static_cast<unsigned char>(in[i]) < 0x80) ++i;
   return i;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/text/cp1252.h"
 #include "platform/text/xbase.h"
 
@@ -10,6 +13,27 @@ TEST(Cp1252, RoundTripsEveryByteThroughUtf8) {
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(text::utf8ToCp1252(text::cp1252ToUtf8(all)), all);
   EXPECT_EQ(text::cp1252ToUtf8("\x80\x9A\xE8"), "\u20AC\u0161\u00E8");
+}
+
+// ASCII is copied in runs; the first byte beyond it may stand anywhere,
+// also past a run of eight.
+TEST(Cp1252, AsciiRunsAreCopiedUpToTheFirstByteBeyondThem) {
+  struct Case {
+    std::string cp1252, utf8;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"F000001.DBF", "F000001.DBF"},
+      {"\xE8" "ASA.DBF", "\u00E8" "ASA.DBF"},
+      {"ABCDEFG\xE8", "ABCDEFG\u00E8"},
+      {"ABCDEFGH\xE8", "ABCDEFGH\u00E8"},
+      {"ABCDEFGHIJKLMNOPQ\x80R", "ABCDEFGHIJKLMNOPQ\u20ACR"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::cp1252ToUtf8(c.cp1252), c.utf8) << c.cp1252;
+    EXPECT_EQ(text::utf8ToCp1252(c.utf8), c.cp1252) << c.cp1252;
+    EXPECT_EQ(text::isAscii(c.cp1252), c.cp1252 == c.utf8) << c.cp1252;
+  }
 }
 
 TEST(Cp1252, UnmappableAndMalformedInputBecomesQuestionMarks) {

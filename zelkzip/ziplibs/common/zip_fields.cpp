@@ -110,8 +110,9 @@ std::string unixTimeExtra(std::time_t t) {
   return out;
 }
 
-std::optional<std::time_t> readUnixTime(std::string_view extra) {
-  auto data = findExtra(extra, kExtraUnixTime);
+std::optional<std::time_t> readUnixTime(std::string_view extra) { return unixTimeOf(findExtra(extra, kExtraUnixTime)); }
+
+std::optional<std::time_t> unixTimeOf(std::optional<std::string_view> data) {
   if (!data || data->size() < 5 || ((*data)[0] & 1) == 0) return std::nullopt;
   ByteReader r(data->substr(1, 4));
   return static_cast<std::time_t>(static_cast<std::int32_t>(r.u32()));

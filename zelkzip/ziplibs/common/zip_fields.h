@@ -67,5 +67,7 @@ std::optional<std::string_view> findExtra(std::string_view extra, std::uint16_t 
 // time does not fit its 32 bits.
 std::string unixTimeExtra(std::time_t t);
 std::optional<std::time_t> readUnixTime(std::string_view extra);
+// The same from the timestamp field's data, found by the caller.
+std::optional<std::time_t> unixTimeOf(std::optional<std::string_view> data);
 
 }  // namespace ziplib

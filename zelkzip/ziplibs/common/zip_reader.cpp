@@ -167,9 +167,19 @@ bool readRecords(std::string_view dir, Entry* entries, std::size_t count, std::u
     e.storedName = r.bytes(nameSize);
     const std::string_view extra = r.bytes(extraSize);
     r.skip(commentSize);
+    // The extra blocks read here, in one walk: each the first of its tag,
+    // as findExtra finds it.
+    std::optional<std::string_view> zip64, unicodePath, unixTime;
+    for (ByteReader x(extra); x.remaining() >= 4;) {
+      const std::uint16_t id = x.u16(), blockSize = x.u16();
+      const std::string_view block = x.bytes(blockSize);
+      if (!x.ok()) break;
+      if (id == kExtraZip64 && !zip64) zip64 = block;
+      else if (id == kExtraUnicodePath && !unicodePath) unicodePath = block;
+      else if (id == kExtraUnixTime && !unixTime) unixTime = block;
+    }
     // Values too large for their 32 bits are in the ZIP64 field, in this
     // order, each only when its 32-bit field is all ones.
-    const auto zip64 = findExtra(extra, kExtraZip64);
     ByteReader z(zip64 ? *zip64 : std::string_view());
     if (size == kMax32) size = z.u64();
     if (compressed == kMax32) compressed = z.u64();
@@ -180,10 +190,11 @@ bool readRecords(std::string_view dir, Entry* entries, std::size_t count, std::u
     e.localHeaderOffset = offset + before;
     // A name of plain ASCII is spelled alike everywhere.
     const bool ascii = platform::text::isAscii(e.storedName);
-    if ((e.flags & kFlagUtf8) || (ascii && !findExtra(extra, kExtraUnicodePath))) e.hostName = e.storedName;
+    if ((e.flags & kFlagUtf8) || (ascii && !unicodePath)) e.hostName = e.storedName;
     else e.hostName = names.emplace_back(readHostName(e.storedName, false, extra));
-    e.name = platform::text::isAscii(e.hostName) ? e.hostName : names.emplace_back(displayName(e.hostName));
-    e.modified = readUnixTime(extra);
+    const bool hostAscii = e.hostName.data() == e.storedName.data() ? ascii : platform::text::isAscii(e.hostName);
+    e.name = hostAscii ? e.hostName : names.emplace_back(displayName(e.hostName));
+    e.modified = unixTimeOf(unixTime);
     e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
   }
   return true;
