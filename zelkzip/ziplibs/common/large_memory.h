@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace ziplib {
 
@@ -43,5 +46,31 @@ class LargeArray {
   std::size_t size_ = 0;
 };
 using LargeBytes = LargeArray<char>;
+
+// Bytes kept for as long as the arena lives, copied in one after the
+// other into blocks of 64 KiB: many short names cost a few blocks, not an
+// allocation each.
+class ByteArena {
+ public:
+  std::string_view keep(std::string_view bytes) {
+    if (bytes.size() > left_) {
+      const std::size_t size = bytes.size() > kBlock ? bytes.size() : kBlock;
+      blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+      free_ = blocks_.back().get();
+      left_ = size;
+    }
+    if (!bytes.empty()) std::memcpy(free_, bytes.data(), bytes.size());
+    const std::string_view kept(free_, bytes.size());
+    free_ += bytes.size();
+    left_ -= bytes.size();
+    return kept;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64u << 10;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+};
 
 }  // namespace ziplib

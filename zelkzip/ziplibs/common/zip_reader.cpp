@@ -134,23 +134,68 @@ std::string readData(const RawReader& readRaw, const char* inMemory, const Entry
   return finish();
 }
 
-std::uint16_t fieldAt16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-std::uint32_t fieldAt32(std::string_view bytes, std::size_t at) {
-  return fieldAt16(bytes, at) | static_cast<std::uint32_t>(fieldAt16(bytes, at + 2)) << 16;
-}
-
 // From this many entries on the directory is read in two parts at once.
 constexpr std::uint64_t kEntriesForTwoParts = 8192;
+// The piece of the directory in memory at a time: room for any record
+// (46 bytes and three fields of up to 65 535).
+constexpr std::size_t kDirectoryPiece = 256u << 10;
 
-// Builds count entries from the records at the start of dir, each known to
-// be whole; false when a record lacks the ZIP64 sizes it defers to that
-// field. Names spelled otherwise than stored are kept in names.
-bool readRecords(std::string_view dir, Entry* entries, std::size_t count, std::uint64_t before,
-                 std::deque<std::string>& names) {
-  ByteReader r(dir);
-  for (std::size_t i = 0; i < count; ++i) {
+// Walks the central directory record by record, read from the file piece
+// by piece into one buffer: tens of thousands of records cost a buffer of
+// 256 KiB, not the directory's size (fresh memory costs more than reading).
+class DirectoryCursor {
+ public:
+  using Read = std::function<bool(std::uint64_t, char*, std::size_t)>;
+  DirectoryCursor(const Read& read, std::uint64_t start, std::uint64_t end)
+      : read_(read), next_(start), end_(end), buf_(new char[kDirectoryPiece]) {}
+
+  // The next record, whole, or nothing when the bytes left are not one.
+  // Throws ZipError (Read) when the file cannot be read.
+  std::optional<std::string_view> record() {
+    if (!fill(kCentralHeaderSize)) return std::nullopt;
+    ByteReader head(std::string_view(buf_.get() + at_, kCentralHeaderSize));
+    if (head.u32() != kCentralSignature) return std::nullopt;
+    head.skip(24);  // up to the lengths of the name, extra field and comment
+    const std::size_t length = kCentralHeaderSize + head.u16() + head.u16() + head.u16();
+    if (!fill(length)) return std::nullopt;
+    const std::string_view whole(buf_.get() + at_, length);
+    at_ += length;
+    return whole;
+  }
+
+ private:
+  // At least n bytes from the cursor in the buffer; false when the
+  // directory ends first.
+  bool fill(std::size_t n) {
+    const std::size_t held = have_ - at_;
+    if (held >= n) return true;
+    if (end_ - next_ < n - held) return false;
+    std::memmove(buf_.get(), buf_.get() + at_, held);
+    have_ = held;
+    at_ = 0;
+    const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(kDirectoryPiece - held, end_ - next_));
+    if (!read_(next_, buf_.get() + have_, more)) throw ZipError(ErrorKind::Read, "cannot read the container");
+    next_ += more;
+    have_ += more;
+    return true;
+  }
+
+  const Read& read_;
+  std::uint64_t next_, end_;  // the file's bytes not yet in the buffer
+  std::unique_ptr<char[]> buf_;
+  std::size_t have_ = 0, at_ = 0;
+};
+
+// Builds entries [first, last) from the records at the cursor; how many
+// were whole and sound. Stops at the first record that is not whole, and
+// at one lacking the ZIP64 sizes it defers to that field (zip64Missing).
+// Names are kept in names.
+std::size_t readRecords(DirectoryCursor& c, Entry* entries, std::size_t first, std::size_t last,
+                        std::uint64_t before, ByteArena& names, bool& zip64Missing) {
+  for (std::size_t i = first; i < last; ++i) {
+    const auto record = c.record();
+    if (!record) return i - first;
+    ByteReader r(*record);
     Entry& e = *new (entries + i) Entry;
     r.skip(4);  // the signature
     e.madeOnUnix = (r.u16() >> 8) == 3;
@@ -164,7 +209,7 @@ bool readRecords(std::string_view dir, Entry* entries, std::size_t count, std::u
     const std::uint16_t nameSize = r.u16(), extraSize = r.u16(), commentSize = r.u16();
     r.skip(2 + 2 + 4);  // disk, attributes
     std::uint64_t offset = r.u32();
-    e.storedName = r.bytes(nameSize);
+    const std::string_view stored = r.bytes(nameSize);
     const std::string_view extra = r.bytes(extraSize);
     r.skip(commentSize);
     // The extra blocks read here, in one walk: each the first of its tag,
@@ -184,20 +229,24 @@ bool readRecords(std::string_view dir, Entry* entries, std::size_t count, std::u
     if (size == kMax32) size = z.u64();
     if (compressed == kMax32) compressed = z.u64();
     if (offset == kMax32) offset = z.u64();
-    if (!z.ok()) return false;
+    if (!z.ok()) {
+      zip64Missing = true;
+      return i - first;
+    }
     e.compressedSize = compressed;
     e.size = size;
     e.localHeaderOffset = offset + before;
     // A name of plain ASCII is spelled alike everywhere.
-    const bool ascii = platform::text::isAscii(e.storedName);
+    e.storedName = names.keep(stored);
+    const bool ascii = platform::text::isAscii(stored);
     if ((e.flags & kFlagUtf8) || (ascii && !unicodePath)) e.hostName = e.storedName;
-    else e.hostName = names.emplace_back(readHostName(e.storedName, false, extra));
+    else e.hostName = names.keep(readHostName(stored, false, extra));
     const bool hostAscii = e.hostName.data() == e.storedName.data() ? ascii : platform::text::isAscii(e.hostName);
-    e.name = hostAscii ? e.hostName : names.emplace_back(displayName(e.hostName));
+    e.name = hostAscii ? e.hostName : names.keep(displayName(e.hostName));
     e.modified = unixTimeOf(unixTime);
-    e.folder = !e.storedName.empty() && (e.storedName.back() == '/' || (!e.madeOnUnix && e.storedName.back() == '\\'));
+    e.folder = !stored.empty() && (stored.back() == '/' || (!e.madeOnUnix && stored.back() == '\\'));
   }
-  return true;
+  return last - first;
 }
 
 }  // namespace
@@ -275,56 +324,58 @@ void ContainerReader::readDirectory() {
   if (cdOffset > cdEnd || cdSize > cdEnd - cdOffset) throw damaged("central directory damaged");
   const std::uint64_t before = cdEnd - cdOffset - cdSize;
   if (count > cdSize / kCentralHeaderSize) throw damaged("central directory damaged");
-  directory_ = LargeBytes(static_cast<std::size_t>(cdSize));
-  if (!readAt(cdOffset + before, directory_.data(), directory_.size()))
-    throw ZipError(ErrorKind::Read, "cannot read the container");
-
-  // One quick walk finds where the records lie and that they are whole
-  // (as many as the end record counts, whatever lies beyond); then the
-  // records are read into entries in parts, two on cores of their own
-  // when there are many.
-  const std::string_view dir(directory_.data(), directory_.size());
-  const std::size_t parts = count >= kEntriesForTwoParts && workerThreads() > 1 ? 2 : 1;
-  const auto half = static_cast<std::size_t>(count / 2);
-  std::size_t whole = 0, at = 0, halfAt = 0;  // records whole; where the next starts and the second part
-  for (; whole < count; ++whole) {
-    if (whole == half) halfAt = at;
-    if (dir.size() - at < kCentralHeaderSize || fieldAt32(dir, at) != kCentralSignature) break;
-    const std::size_t length =
-        kCentralHeaderSize + fieldAt16(dir, at + 28) + fieldAt16(dir, at + 30) + fieldAt16(dir, at + 32);
-    if (length > dir.size() - at) break;
-    at += length;
-  }
-  entries_ = LargeArray<Entry>(whole);
-  names_.resize(parts);
+  // The records are read into entries in two parts at once when there
+  // are many: the second part's cursor walks past the first half's records
+  // while the first builds them. As many records as the end record
+  // counts, whatever lies beyond.
+  const std::uint64_t dirStart = cdOffset + before, dirEnd = dirStart + cdSize;
+  const DirectoryCursor::Read read = [this](std::uint64_t at, char* p, std::size_t n) { return readAt(at, p, n); };
+  const auto total = static_cast<std::size_t>(count);
+  entries_ = LargeArray<Entry>(total);
+  const bool two = count >= kEntriesForTwoParts && workerThreads() > 1;
+  const std::size_t half = two ? total / 2 : total;
+  names_.resize(two ? 2 : 1);
+  std::size_t whole[2] = {0, 0};
   bool zip64Missing[2] = {false, false};
   std::exception_ptr failed[2];
-  auto readPart = [&](std::size_t part, std::size_t first, std::size_t last, std::size_t from) {
+  auto firstPart = [&] {
     try {
-      zip64Missing[part] = !readRecords(dir.substr(from), entries_.data() + first, last - first, before, names_[part]);
+      DirectoryCursor c(read, dirStart, dirEnd);
+      whole[0] = readRecords(c, entries_.data(), 0, half, before, names_[0], zip64Missing[0]);
     } catch (...) {
-      failed[part] = std::current_exception();
+      failed[0] = std::current_exception();
     }
   };
-  if (parts == 2 && whole > half) {
+  auto secondPart = [&] {
+    try {
+      DirectoryCursor c(read, dirStart, dirEnd);
+      for (std::size_t i = 0; i < half; ++i)
+        if (!c.record()) return;  // the first part stops there too
+      whole[1] = readRecords(c, entries_.data(), half, total, before, names_[1], zip64Missing[1]);
+    } catch (...) {
+      failed[1] = std::current_exception();
+    }
+  };
+  if (two) {
     std::thread second;
     try {
-      second = std::thread(readPart, 1, half, whole, halfAt);
+      second = std::thread(secondPart);
     } catch (const std::system_error&) {  // no thread to be had: one after the other
-      readPart(1, half, whole, halfAt);
+      secondPart();
     }
-    readPart(0, 0, half, 0);
+    firstPart();
     if (second.joinable()) second.join();
   } else {
-    readPart(0, 0, whole, 0);
+    firstPart();
   }
   for (const auto& f : failed)
     if (f) std::rethrow_exception(f);
-  // The first damaged record decides: a record whole but without its
-  // ZIP64 sizes lies before the first that is not whole.
-  if (zip64Missing[0] || zip64Missing[1]) throw damaged("central directory damaged: ZIP64 sizes missing");
-  if (whole < count) throw damaged("central directory damaged");
-  count_ = whole;
+  // The first damaged record decides.
+  if (zip64Missing[0]) throw damaged("central directory damaged: ZIP64 sizes missing");
+  if (whole[0] < half) throw damaged("central directory damaged");
+  if (zip64Missing[1]) throw damaged("central directory damaged: ZIP64 sizes missing");
+  if (half + whole[1] < total) throw damaged("central directory damaged");
+  count_ = total;
 }
 
 bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, const Window* w) const {

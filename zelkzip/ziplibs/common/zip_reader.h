@@ -9,7 +9,6 @@
 // threads at once: it reads with pread only.
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,7 +24,8 @@
 namespace ziplib {
 
 // The names are held by the reader and live as long as it does: a name
-// of plain ASCII, as most are, is the stored bytes in all three spellings.
+// of plain ASCII, as most are, is one copy of the stored bytes in all
+// three spellings.
 struct Entry {
   std::string_view storedName;  // the name's bytes as stored
   std::string_view hostName;    // the name as the host spells it (UTF-8)
@@ -100,10 +100,9 @@ class ContainerReader {
   std::uint64_t fileSize_ = 0;
   LargeArray<Entry> entries_;
   std::size_t count_ = 0;  // of entries_, all built
-  LargeBytes directory_;   // the central directory: the stored names
-  // Names spelled otherwise for the host or the operator, one list for
-  // each part of the directory read on a core of its own.
-  std::vector<std::deque<std::string>> names_;
+  // The entries' names, one store for each part of the directory read on
+  // a core of its own.
+  std::vector<ByteArena> names_;
 };
 
 }  // namespace ziplib
