@@ -30,6 +30,7 @@
 #include "bridge/unzip_file.h"
 #include "bridge/zip_file.h"
 #include "deflate_codec.h"
+#include "deflate_stream_end.h"
 #include "ordered_pipeline.h"
 
 namespace {
@@ -193,30 +194,25 @@ Speeds measure(const std::string& sample, int level) {
     }
   });
   libdeflate_free_decompressor(d);
-  // Blocks as the packing deflates a large entry: zlib, primed.
+  // Blocks as the packing deflates a large entry: each deflated alone and
+  // joined.
   std::string stream;
+  c = libdeflate_alloc_compressor(level);
+  std::string block(libdeflate_deflate_compress_bound(c, ziplib::kBlockSize), '\0');
   const double tb = secondsOf([&] {
     for (std::size_t o = 0; o < sample.size(); o += ziplib::kBlockSize) {
-      const std::size_t before = std::min<std::size_t>(o, ziplib::kDictionarySize);
       const std::string_view data(sample.data() + o, std::min(ziplib::kBlockSize, sample.size() - o));
       if (level == ziplib::kDeflateLevel) {  // as the packing does it
-        stream += ziplib::deflateBlock(std::string_view(sample.data() + o - before, before), data);
+        stream += ziplib::deflateBlock({}, data);
         continue;
       }
-      z_stream z{};
-      deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-      if (before) deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(sample.data() + o - before), before);
-      std::string out(deflateBound(&z, data.size()) + 64, '\0');
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-      z.avail_in = static_cast<uInt>(data.size());
-      z.next_out = reinterpret_cast<Bytef*>(out.data());
-      z.avail_out = static_cast<uInt>(out.size());
-      deflate(&z, Z_SYNC_FLUSH);
-      stream.append(out.data(), out.size() - z.avail_out);
-      deflateEnd(&z);
+      std::string one(block.data(), libdeflate_deflate_compress(c, data.data(), data.size(), block.data(), block.size()));
+      ziplib::openDeflateStreamEnd(one, data.size());
+      stream += one;
     }
     stream += ziplib::kFinalEmptyBlock;
   });
+  libdeflate_free_compressor(c);
   s.blockBytes = stream.size();
   const double ts = secondsOf([&] {
     ziplib::StreamInflater in;
