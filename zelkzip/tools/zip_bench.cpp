@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/unzip_file.h"
@@ -227,6 +228,30 @@ Speeds measure(const std::string& sample, int level) {
   return s;
 }
 
+// How many times one core's speed all cores deflate at together (best of
+// three). Cores of a virtual machine that share physical ones give less
+// than their number.
+double coreScaling(const std::string& sample, double oneCoreMBps, unsigned cores) {
+  double best = 0;
+  for (int run = 0; run < 3; ++run) {
+    const double t = secondsOf([&] {
+      std::vector<std::thread> threads;
+      for (unsigned i = 0; i < cores; ++i)
+        threads.emplace_back([&] {
+          libdeflate_compressor* c = libdeflate_alloc_compressor(ziplib::kDeflateLevel);
+          std::string out(libdeflate_deflate_compress_bound(c, ziplib::kWholeEntryLimit), '\0');
+          for (std::size_t o = 0; o < sample.size(); o += ziplib::kWholeEntryLimit)
+            libdeflate_deflate_compress(c, sample.data() + o, std::min<std::size_t>(ziplib::kWholeEntryLimit, sample.size() - o),
+                                        out.data(), out.size());
+          libdeflate_free_compressor(c);
+        });
+      for (auto& t : threads) t.join();
+    });
+    best = std::max(best, static_cast<double>(cores) * static_cast<double>(sample.size()) / 1e6 / t / oneCoreMBps);
+  }
+  return best;
+}
+
 // What packing plus testing the folder costs at best on this machine: each
 // byte deflated and inflated once by the path its entry takes, the work
 // spread evenly over the cores.
@@ -256,9 +281,10 @@ int limits(const std::string& folder) {
     six.wholeInflate = std::max(six.wholeInflate, s.wholeInflate);
     six.streamInflate = std::max(six.streamInflate, s.streamInflate);
   }
+  const double scaling = coreScaling(sample, six.wholeDeflate, cores);
   std::printf("codec whole_deflate_MBps=%.0f block_deflate_MBps=%.0f whole_inflate_MBps=%.0f stream_inflate_MBps=%.0f"
-              " cores=%u whole_MB=%.0f block_MB=%.0f limit_s=%.3f\n",
-              six.wholeDeflate, six.blockDeflate, six.wholeInflate, six.streamInflate, cores, wholeMb, blockMb,
+              " cores=%u scaling=%.2f whole_MB=%.0f block_MB=%.0f limit_s=%.3f\n",
+              six.wholeDeflate, six.blockDeflate, six.wholeInflate, six.streamInflate, cores, scaling, wholeMb, blockMb,
               limitOf(six));
   const double total = wholeMb + blockMb;
   auto bytesOf = [&](const Speeds& s) {  // deflated size of the sample, weighted by path
