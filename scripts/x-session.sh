@@ -57,3 +57,17 @@ x_session_stop() {
   done
   x_session_pids=()
 }
+
+# x_focus WINDOW: activates the window and waits (up to 5 s) until the
+# window manager has given it the focus: a key sent before then reaches no
+# window and is lost.
+x_focus() {
+  local i
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  for i in $(seq 100); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  echo "x_focus: window $1 never got the focus" >&2
+  return 0
+}

@@ -87,9 +87,11 @@ void Table::fail(std::string_view what) const { engineError(what, dosName_); }
 std::unique_ptr<Table> Table::open(const std::string& dosName, Mode mode) {
   const auto host = hostOf(dosName);
   // Read-write where the file allows it even for a read-only open: write
-  // locks need a descriptor open for writing.
-  int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS) && mode.readOnly) fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  // locks need a descriptor open for writing. Never waiting: a FIFO under
+  // a table's name would hold a read-only open until someone writes to it.
+  int fd = ::open(host.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS) && mode.readOnly)
+    fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) engineError("tabela ne postoji (table not found)", dosName);
     if (errno == EISDIR) engineError("nije fajl tabele (not a table file)", dosName);
@@ -131,9 +133,15 @@ std::unique_ptr<Table> Table::open(const std::string& dosName, Mode mode) {
 void Table::create(const std::string& dosName, std::vector<FieldDef> fields) {
   if (auto why = format::checkFields(fields)) engineError(*why, dosName);
   const auto host = hostOf(dosName);
-  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A symbolic link planted under the new table's name would have us empty
+  // whatever file it names.
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ELOOP)
+    engineError("tabela se ne pravi preko simbolicke veze (will not create a table through a symbolic link)", dosName);
   if (fd < 0) engineError(systemReason("tabela se ne moze napraviti", "cannot create"), dosName);
   FdGuard guard{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) engineError("nije fajl tabele (not a table file)", dosName);
   // An existing file is replaced only when nobody has it open.
   switch (locks::tryLock(fd, locks::kOpenByte, 1, true)) {
     case locks::Result::Placed: break;

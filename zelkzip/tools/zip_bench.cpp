@@ -25,11 +25,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/unzip_file.h"
 #include "bridge/zip_file.h"
 #include "deflate_codec.h"
+#include "deflate_stream_end.h"
 #include "ordered_pipeline.h"
 
 namespace {
@@ -193,30 +195,25 @@ Speeds measure(const std::string& sample, int level) {
     }
   });
   libdeflate_free_decompressor(d);
-  // Blocks as the packing deflates a large entry: zlib, primed.
+  // Blocks as the packing deflates a large entry: each deflated alone and
+  // joined.
   std::string stream;
+  c = libdeflate_alloc_compressor(level);
+  std::string block(libdeflate_deflate_compress_bound(c, ziplib::kBlockSize), '\0');
   const double tb = secondsOf([&] {
     for (std::size_t o = 0; o < sample.size(); o += ziplib::kBlockSize) {
-      const std::size_t before = std::min<std::size_t>(o, ziplib::kDictionarySize);
       const std::string_view data(sample.data() + o, std::min(ziplib::kBlockSize, sample.size() - o));
       if (level == ziplib::kDeflateLevel) {  // as the packing does it
-        stream += ziplib::deflateBlock(std::string_view(sample.data() + o - before, before), data);
+        stream += ziplib::deflateBlock({}, data);
         continue;
       }
-      z_stream z{};
-      deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-      if (before) deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(sample.data() + o - before), before);
-      std::string out(deflateBound(&z, data.size()) + 64, '\0');
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-      z.avail_in = static_cast<uInt>(data.size());
-      z.next_out = reinterpret_cast<Bytef*>(out.data());
-      z.avail_out = static_cast<uInt>(out.size());
-      deflate(&z, Z_SYNC_FLUSH);
-      stream.append(out.data(), out.size() - z.avail_out);
-      deflateEnd(&z);
+      std::string one(block.data(), libdeflate_deflate_compress(c, data.data(), data.size(), block.data(), block.size()));
+      ziplib::openDeflateStreamEnd(one, data.size());
+      stream += one;
     }
     stream += ziplib::kFinalEmptyBlock;
   });
+  libdeflate_free_compressor(c);
   s.blockBytes = stream.size();
   const double ts = secondsOf([&] {
     ziplib::StreamInflater in;
@@ -229,6 +226,30 @@ Speeds measure(const std::string& sample, int level) {
   s.wholeInflate = mb / ti;
   s.streamInflate = mb / ts;
   return s;
+}
+
+// How many times one core's speed all cores deflate at together (best of
+// three). Cores of a virtual machine that share physical ones give less
+// than their number.
+double coreScaling(const std::string& sample, double oneCoreMBps, unsigned cores) {
+  double best = 0;
+  for (int run = 0; run < 3; ++run) {
+    const double t = secondsOf([&] {
+      std::vector<std::thread> threads;
+      for (unsigned i = 0; i < cores; ++i)
+        threads.emplace_back([&] {
+          libdeflate_compressor* c = libdeflate_alloc_compressor(ziplib::kDeflateLevel);
+          std::string out(libdeflate_deflate_compress_bound(c, ziplib::kWholeEntryLimit), '\0');
+          for (std::size_t o = 0; o < sample.size(); o += ziplib::kWholeEntryLimit)
+            libdeflate_deflate_compress(c, sample.data() + o, std::min<std::size_t>(ziplib::kWholeEntryLimit, sample.size() - o),
+                                        out.data(), out.size());
+          libdeflate_free_compressor(c);
+        });
+      for (auto& t : threads) t.join();
+    });
+    best = std::max(best, static_cast<double>(cores) * static_cast<double>(sample.size()) / 1e6 / t / oneCoreMBps);
+  }
+  return best;
 }
 
 // What packing plus testing the folder costs at best on this machine: each
@@ -260,9 +281,10 @@ int limits(const std::string& folder) {
     six.wholeInflate = std::max(six.wholeInflate, s.wholeInflate);
     six.streamInflate = std::max(six.streamInflate, s.streamInflate);
   }
+  const double scaling = coreScaling(sample, six.wholeDeflate, cores);
   std::printf("codec whole_deflate_MBps=%.0f block_deflate_MBps=%.0f whole_inflate_MBps=%.0f stream_inflate_MBps=%.0f"
-              " cores=%u whole_MB=%.0f block_MB=%.0f limit_s=%.3f\n",
-              six.wholeDeflate, six.blockDeflate, six.wholeInflate, six.streamInflate, cores, wholeMb, blockMb,
+              " cores=%u scaling=%.2f whole_MB=%.0f block_MB=%.0f limit_s=%.3f\n",
+              six.wholeDeflate, six.blockDeflate, six.wholeInflate, six.streamInflate, cores, scaling, wholeMb, blockMb,
               limitOf(six));
   const double total = wholeMb + blockMb;
   auto bytesOf = [&](const Speeds& s) {  // deflated size of the sample, weighted by path

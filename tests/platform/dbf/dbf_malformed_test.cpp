@@ -203,28 +203,50 @@ INSTANTIATE_TEST_SUITE_P(Damages, MalformedStructure, ::testing::ValuesIn(kStruc
 
 class NotATable : public ::testing::Test {
  protected:
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  // Each action on each name stops the program with a message naming the
+  // table and the reason.
+  void expectStops(const std::function<void(const char*)>& action, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      dialogs->clear();
+      EXPECT_EQ(endStatus([&] { action(c.name); }), kExitRuntimeError);
+      ASSERT_FALSE(dialogs->records().empty());
+      const std::string& text = dialogs->records().back().text;
+      EXPECT_NE(text.find(c.name), std::string::npos) << text;
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+  }
   testsupport::TempDrive drive;
   platform::ui::ScopedScriptedDialogs dialogs;
 };
 
 TEST_F(NotATable, MissingFileFolderAndUnreadyDriveAreErrors) {
   std::filesystem::create_directory(drive.host("DIR.DBF"));
-  const struct {
-    const char* name;
-    const char* reason;
-  } cases[] = {
-      {"C:\\NONE.DBF", "table not found"},
-      {"C:\\DIR.DBF", "not a table file"},
-      {"Q:\\X.DBF", "drive not ready"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    dialogs->clear();
-    EXPECT_EQ(endStatus([&] { dbf::use(c.name); }), kExitRuntimeError);
-    ASSERT_FALSE(dialogs->records().empty());
-    EXPECT_NE(dialogs->records().back().text.find(c.name), std::string::npos);
-    EXPECT_NE(dialogs->records().back().text.find(c.reason), std::string::npos) << dialogs->records().back().text;
-  }
+  // Read-only: for anyone but root a plain open of it would wait for a writer.
+  ASSERT_EQ(::mkfifo(drive.host("FIFO.DBF").c_str(), 0444), 0);
+  expectStops([](const char* name) { dbf::use(name); },
+              {{"C:\\NONE.DBF", "table not found"},
+               {"C:\\DIR.DBF", "not a table file"},
+               {"C:\\FIFO.DBF", "not a table file"},
+               {"Q:\\X.DBF", "drive not ready"}});
+}
+
+// Making a table where another user planted a symbolic link emptied the
+// file the link named; a FIFO under the name is no table either.
+TEST_F(NotATable, ATableIsNeverMadeThroughALinkOrIntoASpecialFile) {
+  const std::filesystem::path victim = drive.host("VICTIM.TXT");
+  { std::ofstream(victim) << "keep me"; }
+  std::filesystem::create_symlink(victim, drive.host("LINK.DBF"));
+  ASSERT_EQ(::mkfifo(drive.host("PIPE.DBF").c_str(), 0666), 0);
+  expectStops([](const char* name) { dbf::createStructureExtended(name); },
+              {{"C:\\LINK.DBF", "through a symbolic link"}, {"C:\\PIPE.DBF", "not a table file"}});
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_TRUE(std::filesystem::is_symlink(drive.host("LINK.DBF")));
 }
 
 // A shared table cut short by someone else while it is open: the engine

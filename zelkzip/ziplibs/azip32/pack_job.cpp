@@ -51,7 +51,7 @@ struct Packed {
   std::string data;  // stored or deflated bytes
   // Of a block: the 32 KiB before it, as read when it was deflated, and
   // its own last 32 KiB (with what comes before when it is shorter), to
-  // prove the next block was primed with the bytes stored before it.
+  // prove the next block was read from the same state of the file.
   std::uint32_t dictionaryCrc = 0;
   std::string tail;
   bool atEnd = false;  // the block ended short: the file ends in it
@@ -197,7 +197,8 @@ Packed packWhole(const Item& item) {
 }
 
 // The block that starts at offset, read with the 32 KiB before it in one
-// piece and deflated primed with them.
+// piece: the writer compares them with the bytes it stored before the
+// block, and a block deflated by zlib is primed with them.
 Packed packBlock(InputFile& in, std::uint64_t offset) {
   Packed p;
   const std::size_t before = static_cast<std::size_t>(std::min<std::uint64_t>(offset, kDictionarySize));
@@ -250,8 +251,9 @@ class BlockedEntry {
       return;
     }
     if (p.gone) throw ZipError(ErrorKind::Read, changed(item_));
-    // Primed with other bytes than those stored before it, the block would
-    // inflate to other data.
+    // Other bytes before the block than those stored: the table was
+    // rewritten while it was packed, and the entry would mix two states of
+    // it (a block primed with them would even inflate to other data).
     if (p.dictionaryCrc != crc32Update(0, tail_.data(), tail_.size())) throw ZipError(ErrorKind::Read, changed(item_));
     writer_.appendDeflated(p.data);
     crc_ = crc32Combine(crc_, p.entry.crc, p.entry.size);

@@ -1,5 +1,7 @@
 #include "deflate_codec.h"
 
+#include "deflate_stream_end.h"
+
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -88,7 +90,7 @@ struct BlockDeflater {
 };
 }  // namespace
 
-std::string deflateBlock(std::string_view dictionary, std::string_view data) {
+std::string deflateBlockPrimed(std::string_view dictionary, std::string_view data) {
   if (data.empty()) return {};  // adds nothing to the stream
   // One per thread, reset for each block: setting one up costs a few
   // hundred KiB of clearing.
@@ -114,6 +116,22 @@ std::string deflateBlock(std::string_view dictionary, std::string_view data) {
   z.avail_out = static_cast<uInt>(room);
   if (deflate(&z, Z_SYNC_FLUSH) != Z_OK || z.avail_in != 0 || z.avail_out == 0) throw std::bad_alloc();
   return std::string(out.get(), room - z.avail_out);
+}
+
+std::string deflateBlock(std::string_view dictionary, std::string_view data) {
+  if (data.empty()) return {};
+  libdeflate_compressor* c = compressor();
+  if (!c) throw std::bad_alloc();
+  // Left uninitialised, so that only the pages written take memory.
+  const std::size_t room = libdeflate_deflate_compress_bound(c, data.size());
+  std::unique_ptr<char[]> buf(new char[room]);
+  const std::size_t n = libdeflate_deflate_compress(c, data.data(), data.size(), buf.get(), room);
+  std::string stream;
+  stream.reserve(n + 5);  // the end's empty stored block
+  stream.assign(buf.get(), n);
+  if (n != 0 && openDeflateStreamEnd(stream, data.size())) return stream;
+  // Not expected of a sound compressor; zlib still makes a sound block.
+  return deflateBlockPrimed(dictionary, data);
 }
 
 struct StreamInflater::State {

@@ -1,11 +1,11 @@
 #pragma once
-// Deflate and CRC-32 for the entries. Entries up to kWholeEntryLimit are
-// handled whole in memory by libdeflate, which is twice as fast as zlib at
-// the same level and compresses at least as well. Larger entries are cut
-// into blocks of kBlockSize that are deflated in parallel by zlib (libdeflate
-// cannot be primed with a dictionary nor end a stream without its final
-// block) and joined into one stream: each block is primed with the 32 KiB
-// before it and ends on a byte boundary, so it loses nothing to the cut.
+// Deflate and CRC-32 for the entries, by libdeflate: at the same level it is
+// twice as fast as zlib and compresses a few per cent better. Entries up to
+// kWholeEntryLimit are deflated and inflated whole in memory. Larger ones
+// are cut into blocks of kBlockSize, deflated in parallel and joined into
+// one stream (each block's own stream loses its final-block bit and ends on
+// a byte boundary), and inflated by zlib as a stream, so that memory stays
+// bounded.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,11 +25,16 @@ std::uint32_t crc32Update(std::uint32_t crc, const void* data, std::size_t size)
 // The CRC-32 of A followed by B, from theirs and B's length.
 std::uint32_t crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t sizeB);
 
-// One block of a longer stream: the raw deflate of data as if the
-// dictionary (up to the 32 KiB before it) had just been deflated, ended by
-// a sync flush on a byte boundary and without a final block, so blocks
-// deflated apart concatenate into one stream; kFinalEmptyBlock ends it.
+// One block of a longer stream: the raw deflate of data, ended on a byte
+// boundary and without a final block, so blocks deflated apart concatenate
+// into one stream; kFinalEmptyBlock ends it. The block stands alone (no
+// match reaches into the data before it), which costs a few hundred bytes
+// of 8 MiB; only when its stream cannot be walked (never, from a sound
+// compressor) is it made by deflateBlockPrimed instead.
 std::string deflateBlock(std::string_view dictionary, std::string_view data);
+// The same by zlib, primed with the dictionary (up to the 32 KiB before the
+// data) and ended by a sync flush: matches reach across the cut.
+std::string deflateBlockPrimed(std::string_view dictionary, std::string_view data);
 inline constexpr std::string_view kFinalEmptyBlock{"\x03\x00", 2};
 
 // The raw deflate stream of the data, or nothing when it would not be
