@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -95,12 +96,13 @@ std::vector<DirEntry> find(std::string_view dosPattern) {
   return out;
 }
 
-File::File(File&& o) noexcept : fd_(o.fd_), error_(o.error_) { o.fd_ = -1; }
+File::File(File&& o) noexcept : fd_(o.fd_), error_(o.error_), cache_(std::move(o.cache_)) { o.fd_ = -1; }
 File& File::operator=(File&& o) noexcept {
   if (this != &o) {
     close();
     fd_ = o.fd_;
     error_ = o.error_;
+    cache_ = std::move(o.cache_);
     o.fd_ = -1;
   }
   return *this;
@@ -138,11 +140,61 @@ File File::createNew(std::string_view dosPath) {
 File File::open(std::string_view dosPath, Access access) {
   auto host = dos::toHost(dosPath);
   if (!host) return File(-1, ENOENT);
-  return regularOnly(::open(host->c_str(), openFlags(access) | O_CLOEXEC | O_NONBLOCK));
+  File f = regularOnly(::open(host->c_str(), openFlags(access) | O_CLOEXEC | O_NONBLOCK));
+  if (f.isOpen() && access == Access::Read) f.cache_ = std::make_unique<ReadCache>();
+  return f;
+}
+
+namespace {
+constexpr long kReadCache = 64 * 1024;
+
+long preadAll(int fd, char* buffer, long count, long long offset, int& error) {
+  long total = 0;
+  while (total < count) {
+    ssize_t n = ::pread(fd, buffer + total, static_cast<size_t>(count - total), static_cast<off_t>(offset + total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return total;
+}
+}  // namespace
+
+long File::readCached(char* buffer, long count) {
+  ReadCache& c = *cache_;
+  long total = 0;
+  while (total < count) {
+    if (c.position >= c.start && c.position < c.start + c.length) {
+      const long n = static_cast<long>(std::min<long long>(count - total, c.start + c.length - c.position));
+      std::memcpy(buffer + total, c.bytes.get() + (c.position - c.start), static_cast<std::size_t>(n));
+      c.position += n;
+      total += n;
+      continue;
+    }
+    if (count - total >= kReadCache) {  // large reads go straight to the caller
+      const long n = preadAll(fd_, buffer + total, count - total, c.position, error_);
+      if (n < 0) return -1;
+      c.position += n;
+      total += n;
+      break;
+    }
+    if (!c.bytes) c.bytes = std::make_unique<char[]>(kReadCache);
+    const long n = preadAll(fd_, c.bytes.get(), kReadCache, c.position, error_);
+    if (n < 0) return -1;
+    c.start = c.position;
+    c.length = n;
+    if (n == 0) break;
+  }
+  return total;
 }
 
 long File::read(char* buffer, long count) {
   if (fd_ < 0) return -1;
+  if (cache_) return readCached(buffer, count);
   long total = 0;
   while (total < count) {
     ssize_t n = ::read(fd_, buffer + total, static_cast<size_t>(count - total));
@@ -168,6 +220,24 @@ long File::write(std::string_view bytes) {
 
 long long File::seek(long long offset, int origin) {
   if (fd_ < 0) return -1;
+  if (cache_) {
+    long long base = cache_->position;
+    if (origin == 2) {
+      struct stat st {};
+      if (::fstat(fd_, &st) != 0) {
+        error_ = errno;
+        return -1;
+      }
+      base = st.st_size;
+    } else if (origin != 1) {
+      base = 0;
+    }
+    if (offset < -base) {
+      error_ = EINVAL;
+      return -1;
+    }
+    return cache_->position = base + offset;
+  }
   int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
   off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
   if (r < 0) error_ = errno;
@@ -184,6 +254,7 @@ long long File::seekData(long long offset) {
     r = ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
   }
   if (r < 0) error_ = errno;
+  else if (cache_) cache_->position = r;
   return r;
 }
 
@@ -197,6 +268,7 @@ bool File::close() {
   if (fd_ < 0) return false;
   int r = ::close(fd_);
   fd_ = -1;
+  cache_.reset();
   if (r != 0) { error_ = errno; return false; }
   return true;
 }

@@ -4,6 +4,7 @@
 // path; host paths never reach the programs.
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ enum class Access { Read, Write, ReadWrite };
 
 // A file handle with the runtime's low-level semantics: every call reports
 // failure through its result and leaves errno-style codes in lastError().
+// A file opened for reading only is read through a cache of 64 KiB: a
+// program reading records a line at a time, seeking back after each, then
+// costs a system call per 64 KiB instead of three per record.
 class File {
  public:
   File() = default;
@@ -70,8 +74,18 @@ class File {
   explicit File(int fd, int error) : fd_(fd), error_(error) {}
   static File regularOnly(int fd);
   friend int writeWhole(std::string_view dosPath, std::string_view bytes);
+  long readCached(char* buffer, long count);
   int fd_ = -1;
   int error_ = 0;
+  // Of a file opened for reading only: the position is kept here, and the
+  // bytes read last in the cache.
+  struct ReadCache {
+    long long position = 0;
+    long long start = 0;
+    long length = 0;
+    std::unique_ptr<char[]> bytes;
+  };
+  std::unique_ptr<ReadCache> cache_;
 };
 
 // The whole content, or nothing when the file cannot be read (or is not a

@@ -87,6 +87,42 @@ TEST_F(FileServicesTest, HandlesReadWriteSeekAndReportErrors) {
   EXPECT_FALSE(readWhole("C:\\DATA\\NONE.TXT").has_value());
 }
 
+// A file opened for reading goes through a cache and keeps its position
+// itself; every read and seek must give what the system's own calls give
+// on the same file opened for writing too.
+TEST_F(FileServicesTest, ReadsThroughTheCacheMatchTheSystemsOwnReadsAndSeeks) {
+  std::string content(200'000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  ASSERT_EQ(writeWhole("C:\\DATA\\BIG.TXT", content), 0);
+  File cached = File::open("C:\\DATA\\BIG.TXT");
+  File plain = File::open("C:\\DATA\\BIG.TXT", Access::ReadWrite);
+  ASSERT_TRUE(cached.isOpen() && plain.isOpen());
+  struct Step {
+    char op;  // 'r' read count, 's' seek offset/origin
+    long long a;
+    int origin;
+  };
+  const Step steps[] = {
+      {'r', 10, 0},      {'r', 1000, 0},     {'s', -5, 1},      {'r', 20, 0},     {'s', 65'530, 0},
+      {'r', 12, 0},      {'r', 70'000, 0},   {'s', 0, 1},       {'s', -100, 2},   {'r', 1000, 0},
+      {'r', 5, 0},       {'s', -1, 0},       {'r', 3, 0},       {'s', 10, 2},     {'r', 4, 0},
+      {'s', 131'070, 0}, {'r', 65'536, 0},   {'s', -300'000, 1}, {'s', 7, 0},     {'r', 0, 0},
+      {'r', 199'990, 0}, {'r', 100, 0},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(1, st.op) + " " + std::to_string(st.a) + " " + std::to_string(st.origin));
+    if (st.op == 's') {
+      EXPECT_EQ(cached.seek(st.a, st.origin), plain.seek(st.a, st.origin));
+      continue;
+    }
+    std::string a(static_cast<std::size_t>(st.a), '?'), b = a;
+    const long got = cached.read(a.data(), static_cast<long>(st.a));
+    EXPECT_EQ(got, plain.read(b.data(), static_cast<long>(st.a)));
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(cached.seek(0, 1), plain.seek(0, 1));
+  }
+}
+
 TEST_F(FileServicesTest, FolderCopyRenameAndErase) {
   EXPECT_EQ(makeFolder("C:\\DATA\\NEW"), 0);
   EXPECT_EQ(makeFolder("C:\\DATA\\NEW"), EEXIST);
