@@ -157,6 +157,16 @@ TEST(DeflateStreamEnd, StreamsTheWalkCannotAccountForAreRefusedAndLeftAsTheyWere
       {"block type 3", badType, 3},
       {"nothing", "", 0},
       {"garbage", randomBytes(5000, 9), 20'000},
+      // Found by comparing the walk with zlib: its literal code leaves codes
+      // unassigned, which zlib refuses ("invalid literal/lengths set"); the
+      // walk took it, and a block it takes must be one the readers take.
+      {"an incomplete literal code",
+       std::string("\xad\x96\xcd\x8e\xd3\x30\x14\x85\x07\x46\x42\xd2\x52\x65\x3a\x8d\xab\x09\x00\xf0\x88\x66"
+                   "\xd8\xbd\xc7\xf2\xca\xff\x08\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x5a\x00\xca\x00"
+                   "\x22\xab\xc6\x8e\xd8\x78\xd2\x52\x65\x3a\x8d\xab\x24\xed\x5a\x00\xca\x00\x22\xab\xc6"
+                   "\x8e\xd3\x03",
+                   67),
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

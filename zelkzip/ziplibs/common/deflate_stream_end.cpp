@@ -71,15 +71,22 @@ class Huffman {
   static constexpr unsigned kFastBits = 10;
   static constexpr unsigned kMaxBits = 15;
 
-  bool build(const std::uint8_t* lengths, unsigned n) {
+  // False for lengths that make no code zlib would take: over-subscribed,
+  // or incomplete but for no code at all or a single one-bit code (the
+  // code-length code must be complete), so that the walk accepts just what
+  // the container's readers accept.
+  bool build(const std::uint8_t* lengths, unsigned n, bool mustBeComplete = false) {
     count_.fill(0);
     for (unsigned i = 0; i < n; ++i) ++count_[lengths[i]];
     count_[0] = 0;
     int left = 1;
+    unsigned longest = 0;
     for (unsigned len = 1; len <= kMaxBits; ++len) {
       left = (left << 1) - count_[len];
-      if (left < 0) return false;  // over-subscribed
+      if (left < 0) return false;
+      if (count_[len]) longest = len;
     }
+    if (left > 0 && longest != 0 && (mustBeComplete || longest != 1)) return false;
     std::array<std::uint16_t, kMaxBits + 2> offset{};
     for (unsigned len = 1; len <= kMaxBits; ++len) offset[len + 1] = offset[len] + count_[len];
     for (unsigned i = 0; i < n; ++i)
@@ -144,9 +151,10 @@ struct FixedCodes {
     std::array<std::uint8_t, 288> l{};
     for (unsigned i = 0; i < 288; ++i) l[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
     literals.build(l.data(), 288);
-    std::array<std::uint8_t, 30> d;
+    // All 32 five-bit codes, complete; 30 and 31 are refused where used.
+    std::array<std::uint8_t, 32> d;
     d.fill(5);
-    distances.build(d.data(), 30);
+    distances.build(d.data(), 32);
   }
 };
 
@@ -187,7 +195,7 @@ bool readDynamicCodes(BitReader& in, Huffman& literals, Huffman& distances) {
     codeLengths[kOrder[i]] = static_cast<std::uint8_t>(in.take(3));
   }
   Huffman lengthCode;
-  if (!lengthCode.build(codeLengths.data(), 19)) return false;
+  if (!lengthCode.build(codeLengths.data(), 19, true)) return false;
   std::array<std::uint8_t, 286 + 30> lengths{};
   for (unsigned i = 0; i < nlit + ndist;) {
     in.refill();
