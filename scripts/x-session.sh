@@ -68,6 +68,6 @@ x_focus() {
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
     sleep 0.05
   done
-  echo "x_focus: window $1 never got the focus" >&2
+  echo "x_focus: window $1 never got the focus (active: $(xdotool getactivewindow 2>&1))" >&2
   return 0
 }
