@@ -13,6 +13,7 @@
 
 #include "platform/dbf/dbf_locks.h"
 #include "platform/dos/dos_path.h"
+#include "platform/files/positioned_io.h"
 #include "platform/runtime/program_end.h"
 #include "platform/text/cp1252.h"
 
@@ -28,28 +29,9 @@ struct FdGuard {
   int release() { return std::exchange(fd, -1); }
 };
 
-// Bytes read, up to count; -1 on an error.
-long long readAt(int fd, char* buf, std::size_t count, std::uint64_t offset) {
-  std::size_t total = 0;
-  while (total < count) {
-    ssize_t n = ::pread(fd, buf + total, count - total, static_cast<off_t>(offset + total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  return static_cast<long long>(total);
-}
-
+// All the bytes at offset, or false with errno set.
 bool rawWrite(int fd, std::uint64_t offset, std::string_view bytes) {
-  std::size_t total = 0;
-  while (total < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + total, bytes.size() - total, static_cast<off_t>(offset + total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    total += static_cast<std::size_t>(n);
-  }
-  return true;
+  return files::writeFullyAt(fd, bytes.data(), bytes.size(), offset);
 }
 
 std::string systemReason(const char* serbian, const char* english) {
@@ -114,12 +96,12 @@ std::unique_ptr<Table> Table::open(const std::string& dosName, Mode mode) {
 
   std::string why;
   char prefix[format::kPrefixSize];
-  long long got = readAt(fd, prefix, sizeof prefix, 0);
+  long long got = files::readFullyAt(fd, prefix, sizeof prefix, 0);
   if (got < 0) engineError(systemReason("tabela se ne moze citati", "cannot read"), dosName);
   auto start = format::parsePrefix(std::string_view(prefix, static_cast<std::size_t>(got)), &why);
   if (!start) engineError(why, dosName);
   std::string head(std::min<std::uint64_t>(start->headerLength, fileSize), '\0');
-  got = readAt(fd, head.data(), head.size(), 0);
+  got = files::readFullyAt(fd, head.data(), head.size(), 0);
   if (got < 0) engineError(systemReason("tabela se ne moze citati", "cannot read"), dosName);
   head.resize(static_cast<std::size_t>(got));
   auto header = format::parseHeader(head, fileSize, &why);
@@ -195,7 +177,7 @@ void Table::refreshCount() {
   // Other holders of a shared table may have added records since.
   char prefix[format::kPrefixSize];
   std::string why;
-  long long got = readAt(fd_, prefix, sizeof prefix, 0);
+  long long got = files::readFullyAt(fd_, prefix, sizeof prefix, 0);
   auto now = got < 0 ? std::nullopt : format::parsePrefix(std::string_view(prefix, static_cast<std::size_t>(got)), &why);
   if (!now || now->headerLength != header_.headerLength || now->recordLength != header_.recordLength)
     fail("zaglavlje tabele je promenjeno (table header changed while open)");
@@ -214,7 +196,7 @@ std::uint32_t Table::recCount() {
 }
 
 void Table::readRecord() {
-  long long got = readAt(fd_, record_.data(), record_.size(), recordOffset(recno_));
+  long long got = files::readFullyAt(fd_, record_.data(), record_.size(), recordOffset(recno_));
   if (got != static_cast<long long>(record_.size()))
     fail("zapis je izvan podataka fajla (record beyond the file's data)");
 }

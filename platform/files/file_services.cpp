@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/dos/dos_path.h"
+#include "platform/files/positioned_io.h"
 #include "platform/files/wildcard.h"
 #include "platform/files/work_files.h"
 #include "platform/process/viewer_programs.h"
@@ -147,21 +148,6 @@ File File::open(std::string_view dosPath, Access access) {
 
 namespace {
 constexpr long kReadCache = 64 * 1024;
-
-long preadAll(int fd, char* buffer, long count, long long offset, int& error) {
-  long total = 0;
-  while (total < count) {
-    ssize_t n = ::pread(fd, buffer + total, static_cast<size_t>(count - total), static_cast<off_t>(offset + total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      return -1;
-    }
-    if (n == 0) break;
-    total += n;
-  }
-  return total;
-}
 }  // namespace
 
 long File::readCached(char* buffer, long count) {
@@ -176,17 +162,23 @@ long File::readCached(char* buffer, long count) {
       continue;
     }
     if (count - total >= kReadCache) {  // large reads go straight to the caller
-      const long n = preadAll(fd_, buffer + total, count - total, c.position, error_);
-      if (n < 0) return -1;
+      const long long n = readFullyAt(fd_, buffer + total, static_cast<std::size_t>(count - total), c.position);
+      if (n < 0) {
+        error_ = errno;
+        return -1;
+      }
       c.position += n;
-      total += n;
+      total += static_cast<long>(n);
       break;
     }
     if (!c.bytes) c.bytes = std::make_unique<char[]>(kReadCache);
-    const long n = preadAll(fd_, c.bytes.get(), kReadCache, c.position, error_);
-    if (n < 0) return -1;
+    const long long n = readFullyAt(fd_, c.bytes.get(), kReadCache, c.position);
+    if (n < 0) {
+      error_ = errno;
+      return -1;
+    }
     c.start = c.position;
-    c.length = n;
+    c.length = static_cast<long>(n);
     if (n == 0) break;
   }
   return total;

@@ -17,6 +17,7 @@
 #include "deflate_codec.h"
 #include "ordered_pipeline.h"
 #include "platform/dos/dos_path.h"
+#include "platform/files/positioned_io.h"
 #include "platform/files/wildcard.h"
 #include "platform/files/work_files.h"
 #include "platform/runtime/program_end.h"
@@ -90,15 +91,9 @@ class InputFile {
 
   // Up to n bytes at offset; fewer only at the end of the file.
   std::size_t read(char* buf, std::size_t n, std::uint64_t offset = 0) {
-    std::size_t done = 0;
-    while (done < n) {
-      ssize_t r = ::pread(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) throw ZipError(ErrorKind::Read, cannotRead(item_, errno));
-      if (r == 0) break;
-      done += static_cast<std::size_t>(r);
-    }
-    return done;
+    const long long got = platform::files::readFullyAt(fd_, buf, n, offset);
+    if (got < 0) throw ZipError(ErrorKind::Read, cannotRead(item_, errno));
+    return static_cast<std::size_t>(got);
   }
 
  private:

@@ -30,6 +30,18 @@ libdeflate_decompressor* decompressor() {
 
 constexpr std::size_t kStreamChunk = 256 * 1024;
 
+// libdeflate's whole stream of the data when it fits in room bytes (0 when
+// it does not), with capacity for `spare` bytes more. Made in a buffer
+// left uninitialised, so that only the pages written take memory.
+std::string libdeflateStream(std::string_view data, std::size_t room, std::size_t spare = 0) {
+  std::unique_ptr<char[]> buf(new char[room]);
+  const std::size_t n = libdeflate_deflate_compress(compressor(), data.data(), data.size(), buf.get(), room);
+  std::string stream;
+  stream.reserve(n + spare);
+  stream.assign(buf.get(), n);
+  return stream;
+}
+
 }  // namespace
 
 std::uint32_t crc32Update(std::uint32_t crc, const void* data, std::size_t size) {
@@ -37,17 +49,13 @@ std::uint32_t crc32Update(std::uint32_t crc, const void* data, std::size_t size)
 }
 
 std::optional<std::string> deflateWhole(std::string_view data) {
-  if (data.empty()) return std::nullopt;
-  libdeflate_compressor* c = compressor();
-  if (!c) throw std::bad_alloc();
+  if (!compressor()) throw std::bad_alloc();
   // Room for one byte less than the data: output that does not fit is no
-  // gain. Left uninitialised, so that only the pages written take memory.
-  const std::size_t room = data.size() - 1;
-  if (room == 0) return std::nullopt;
-  std::unique_ptr<char[]> buf(new char[room]);
-  std::size_t n = libdeflate_deflate_compress(c, data.data(), data.size(), buf.get(), room);
-  if (n == 0) return std::nullopt;
-  return std::string(buf.get(), n);
+  // gain.
+  if (data.size() <= 1) return std::nullopt;
+  std::string stream = libdeflateStream(data, data.size() - 1);
+  if (stream.empty()) return std::nullopt;
+  return stream;
 }
 
 const char* inflateStatusText(InflateStatus s) {
@@ -122,14 +130,9 @@ std::string deflateBlock(std::string_view dictionary, std::string_view data) {
   if (data.empty()) return {};
   libdeflate_compressor* c = compressor();
   if (!c) throw std::bad_alloc();
-  // Left uninitialised, so that only the pages written take memory.
-  const std::size_t room = libdeflate_deflate_compress_bound(c, data.size());
-  std::unique_ptr<char[]> buf(new char[room]);
-  const std::size_t n = libdeflate_deflate_compress(c, data.data(), data.size(), buf.get(), room);
-  std::string stream;
-  stream.reserve(n + 5);  // the end's empty stored block
-  stream.assign(buf.get(), n);
-  if (n != 0 && openDeflateStreamEnd(stream, data.size())) return stream;
+  // Room for the worst case, and for the end's empty stored block.
+  std::string stream = libdeflateStream(data, libdeflate_deflate_compress_bound(c, data.size()), 5);
+  if (!stream.empty() && openDeflateStreamEnd(stream, data.size())) return stream;
   // Not expected of a sound compressor; zlib still makes a sound block.
   return deflateBlockPrimed(dictionary, data);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/positioned_io.h"
 #include "zip_bytes.h"
 
 namespace ziplib {
@@ -20,23 +21,7 @@ constexpr std::size_t kLocatorSize = 20;
 constexpr std::uint16_t kVersionZip64 = 45;
 
 bool readAt(int fd, std::uint64_t at, char* buf, std::size_t n) {
-  for (std::size_t done = 0; done < n;) {
-    const ssize_t r = ::pread(fd, buf + done, n - done, static_cast<off_t>(at + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-bool writeAt(int fd, std::uint64_t at, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t r = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<std::size_t>(r);
-  }
-  return true;
+  return platform::files::readFullyAt(fd, buf, n, at) == static_cast<long long>(n);
 }
 
 }  // namespace
@@ -77,7 +62,7 @@ bool addZip64EndRecords(int fd, std::uint64_t entries) {
   // The end record itself stays as minizip wrote it: counts 0xFFFF, sizes
   // and offset that fit.
   out.append(tail + kLocatorSize, kEndSize);
-  return writeAt(fd, end64At, out);
+  return platform::files::writeFullyAt(fd, out.data(), out.size(), end64At);
 }
 
 }  // namespace ziplib

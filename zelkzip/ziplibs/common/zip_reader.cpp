@@ -13,6 +13,7 @@
 
 #include "deflate_codec.h"
 #include "ordered_pipeline.h"
+#include "platform/files/positioned_io.h"
 #include "platform/text/cp1252.h"
 #include "zip_bytes.h"
 #include "zip_error.h"
@@ -383,14 +384,7 @@ bool ContainerReader::readAt(std::uint64_t offset, char* buf, std::size_t n, con
     std::memcpy(buf, held, n);
     return true;
   }
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pread(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<std::size_t>(r);
-  }
-  return true;
+  return platform::files::readFullyAt(fd_, buf, n, offset) == static_cast<long long>(n);
 }
 
 // Checks the entry's local header against the central record
